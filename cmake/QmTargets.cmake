@@ -1,0 +1,23 @@
+# Helpers that keep the per-folder CMake files short: a folder's sources are globbed, so adding a
+# file needs no CMake edit.
+
+# qm_glob_sources(VAR DIR): every .cpp below DIR.
+function(qm_glob_sources var dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# qm_test_folder(NAME DIR LIBS...): one GoogleTest executable from the .cpp files of DIR, each test
+# registered with ctest. Tests run from the build tree with their own data folder.
+function(qm_test_folder name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QUILLMERE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,54 @@
+#include "engine/content/ComponentRegistry.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace qm {
+namespace {
+struct Tables {
+    std::unordered_map<std::string, ComponentType> byName;
+    std::unordered_map<std::type_index, const ComponentType*> byType;
+};
+Tables& T() {
+    static Tables tables;
+    return tables;
+}
+}  // namespace
+
+void ComponentRegistry::Add(std::type_index type, ComponentType info) {
+    auto& t = T();
+    if (t.byName.count(info.name)) {
+        Log::Error("Component type registered twice: " + info.name);
+        return;
+    }
+    const std::string name = info.name;
+    auto [it, inserted] = t.byName.emplace(name, std::move(info));
+    t.byType[type] = &it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+    auto& t = T();
+    auto it = t.byName.find(std::string(name));
+    return it == t.byName.end() ? nullptr : &it->second;
+}
+
+const ComponentType* ComponentRegistry::Of(const Component& c) {
+    auto& t = T();
+    auto it = t.byType.find(std::type_index(typeid(c)));
+    return it == t.byType.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, type] : T().byName) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string_view TypeNameOf(const Component& c) {
+    const ComponentType* t = ComponentRegistry::Of(c);
+    return t ? std::string_view(t->name) : std::string_view();
+}
+
+}  // namespace qm

@@ -1,0 +1,45 @@
+#pragma once
+// Identity for everything a handle can point at (scene objects and components).
+// Each live Object owns a slot in a process-wide table; destroying it bumps the slot's generation,
+// so every handle to it reads as empty from then on, even while its memory waits to be freed.
+#include <cstdint>
+#include <vector>
+
+namespace qm {
+
+class ObjectRegistry {
+public:
+    static bool Alive(uint32_t slot, uint32_t generation) {
+        return slot < Generations().size() && Generations()[slot] == generation;
+    }
+
+private:
+    friend class Object;
+    static std::vector<uint32_t>& Generations();
+    static std::vector<uint32_t>& FreeSlots();
+};
+
+class Object {
+public:
+    Object();
+    // A copy is a new object with an identity of its own.
+    Object(const Object&);
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object();
+
+    uint32_t Slot() const { return slot_; }
+    uint32_t Generation() const { return generation_; }
+    // False once destroyed (immediately on destruction, before the memory goes).
+    bool IsAlive() const { return ObjectRegistry::Alive(slot_, generation_); }
+
+protected:
+    // Marks the object destroyed for every handle. Idempotent.
+    void Invalidate();
+
+private:
+    void Acquire();
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,168 @@
+#pragma once
+// The running game: loaded scenes and their objects, time, services (systems), routines and the
+// frame loop. One world is current at a time; constructing one makes it current.
+//
+// Frame order: input -> starts -> physics steps (physics ticks, fixed systems) -> ticks ->
+// routines -> systems' Update (navigation, animation, tweens) -> late ticks -> systems'
+// LateUpdate -> deferred destruction -> end-of-frame work (scene loads).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/routines/RoutineScheduler.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/System.h"
+#include "engine/scene/Time.h"
+
+namespace qm {
+
+class TemplateLibrary;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // --- objects ---
+    // A new active object at the root of the active scene, or under `parent`.
+    GameObject& CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    // A deep copy of `original` (a template or a live object); references inside the copied tree
+    // are re-pointed at the copy. The copy's hooks run as it becomes active.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    // Destroyed at the end of the current frame (or of the next one, outside a frame).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Destroyed now: hooks run and handles read empty at once; memory is released at frame end.
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    // Moves a root object into the persistent scene so it survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // The first component of type T on an object active in the hierarchy, over all loaded scenes.
+    template <class T> T* FindObjectOfType() const;
+    template <class T> void FindObjectsOfType(std::vector<T*>& out) const;
+    // An active object by name.
+    GameObject* FindObject(std::string_view name) const;
+    // Calls f for every object of every loaded scene, depth first (inactive ones too).
+    void ForEachObject(const std::function<void(GameObject&)>& f) const;
+
+    // --- scenes ---
+    Scene& CreateScene(std::string name);
+    Scene* activeScene() const { return active_; }
+    void SetActiveScene(Scene& scene) { active_ = &scene; }
+    Scene& persistentScene() { return *persistent_; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* FindScene(std::string_view name) const;
+    // Destroys every object of the scene and removes it.
+    void UnloadScene(Scene& scene);
+    // Moves a root object into another scene.
+    void MoveToScene(GameObject& root, Scene& scene);
+
+    // --- time and frames ---
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    void Step(float unscaledDelta);
+    void RunFrames(int frames, float unscaledDelta = 1.f / 60.f);
+    // Steps until `done` returns true (checked after each frame); false if maxFrames ran out.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames, float unscaledDelta = 1.f / 60.f);
+    bool InFrame() const { return inFrame_; }
+    // Runs `work` after deferred destruction at the end of the current frame (at once outside
+    // a frame).
+    void AtEndOfFrame(std::function<void()> work);
+
+    // --- services ---
+    template <class S> S& GetSystem();   // created on first use
+    template <class S> S* FindSystem() const;
+    System& AddSystem(std::unique_ptr<System> system);
+    RoutineScheduler& routines() { return routines_; }
+    TemplateLibrary& templates() { return *templates_; }
+
+    int ObjectCount() const;
+    int TickingCount() const { return static_cast<int>(tickList_.size()) - tickHoles_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void UpdateActivity(GameObject& object);
+    void ActivateTree(GameObject& object);
+    void DeactivateTree(GameObject& object);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void AddComponentTo(GameObject& object, Component& c);
+    void SetComponentEnabled(Component& c, bool enabled);
+    void MarkDestroyed(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene);
+    void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
+    void RemoveFromTick(Component& c);
+    void RunStarts();
+    void RunFixedSteps();
+    void EndFrame();
+    void Compact();
+
+    TimeState time_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* persistent_ = nullptr;
+    Scene* active_ = nullptr;
+    std::vector<std::unique_ptr<System>> systems_;
+    RoutineScheduler routines_;
+    std::unique_ptr<TemplateLibrary> templates_;
+
+    std::vector<Component*> tickList_;
+    int tickHoles_ = 0;
+    std::vector<Component*> startQueue_;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<Component>> destroyComponentQueue_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<std::function<void()>> endOfFrame_;
+    bool inFrame_ = false;
+    World* previous_ = nullptr;
+};
+
+template <class T> T* World::FindObjectOfType() const {
+    for (const auto& scene : scenes_)
+        for (const auto& root : scene->roots())
+            if (T* t = root->GetComponentInChildren<T>(false)) return t;
+    return nullptr;
+}
+
+template <class T> void World::FindObjectsOfType(std::vector<T*>& out) const {
+    for (const auto& scene : scenes_)
+        for (const auto& root : scene->roots()) root->GetComponentsInChildren<T>(out, false);
+}
+
+template <class S> S* World::FindSystem() const {
+    for (const auto& s : systems_)
+        if (auto* p = dynamic_cast<S*>(s.get())) return p;
+    return nullptr;
+}
+
+template <class S> S& World::GetSystem() {
+    if (S* s = FindSystem<S>()) return *s;
+    return static_cast<S&>(AddSystem(std::make_unique<S>()));
+}
+
+// Shorthands for the current world, as the logic calls them.
+inline GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr) {
+    return World::Current().Instantiate(original, parent);
+}
+inline void Destroy(GameObject* object) { World::Current().Destroy(object); }
+inline void Destroy(Component* component) { World::Current().Destroy(component); }
+inline void DestroyImmediate(GameObject* object) { World::Current().DestroyImmediate(object); }
+inline void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+template <class T> T* FindObjectOfType() { return World::Current().FindObjectOfType<T>(); }
+
+}  // namespace qm
