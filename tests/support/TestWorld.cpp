@@ -1,1 +1,1 @@
-#include "TestWorld.h"
+#include "support/TestWorld.h"
