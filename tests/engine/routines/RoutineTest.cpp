@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/routines/FramePool.h"
+#include "support/TestWorld.h"
+
+namespace qm {
+namespace {
+
+class Runner : public Component {
+public:
+    std::vector<std::string> log;
+    RoutineHandle self;
+    RoutineHandle other;
+
+    Routine Steps(std::string name, float wait, int count) {
+        for (int i = 0; i < count; ++i) {
+            co_await Wait(wait);
+            log.push_back(name + std::to_string(i));
+        }
+    }
+    Routine StopsItself() {
+        co_await NextFrame();  // its handle is known once StartRoutine has returned
+        log.push_back("before");
+        StopRoutine(self);
+        log.push_back("same step goes on");
+        co_await NextFrame();
+        log.push_back("never");
+    }
+    Routine StopsOther() {
+        co_await Wait(0.1f);
+        StopRoutine(other);
+        log.push_back("stopped other");
+    }
+    Routine StartsAnother() {
+        log.push_back("outer");
+        other = StartRoutine(Steps("inner", 0.1f, 1));
+        co_await NextFrame();
+        log.push_back("outer again");
+    }
+    Routine Realtime() {
+        co_await WaitRealtime(0.25f);
+        log.push_back("real");
+    }
+    Routine ZeroWaitLoop() {
+        for (;;) {
+            co_await Wait(0.f);
+            log.push_back("z");
+        }
+    }
+};
+
+class RoutineTest : public test::WorldTest {
+protected:
+    Runner& r = world.CreateObject("runner").AddComponent<Runner>();
+};
+
+TEST_F(RoutineTest, WaitsCountScaledTimeAndFreezeAtTimeScaleZero) {
+    r.StartRoutine(r.Steps("a", 0.3f, 2));
+    world.RunFrames(2, 0.1f);
+    EXPECT_TRUE(r.log.empty());
+    world.Step(0.1f);  // 0.3 s, reached despite float rounding
+    EXPECT_EQ(r.log, (std::vector<std::string>{"a0"}));
+    world.time().timeScale = 0.f;
+    world.RunFrames(20, 0.1f);
+    EXPECT_EQ(r.log.size(), 1u);
+    world.time().timeScale = 1.f;
+    world.RunFrames(3, 0.1f);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"a0", "a1"}));
+}
+
+TEST_F(RoutineTest, UnscaledWaitRunsWhileTheGameIsPaused) {
+    world.time().timeScale = 0.f;
+    r.StartRoutine(r.Realtime());
+    world.RunFrames(2, 0.1f);
+    EXPECT_TRUE(r.log.empty());
+    world.RunFrames(1, 0.1f);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"real"}));
+}
+
+TEST_F(RoutineTest, ARoutineStoppingItselfEndsAtItsNextWait) {
+    r.self = r.StartRoutine(r.StopsItself());
+    EXPECT_TRUE(r.self.IsRunning());
+    world.RunFrames(3);
+    EXPECT_FALSE(r.self.IsRunning());
+    EXPECT_EQ(r.log, (std::vector<std::string>{"before", "same step goes on"}));
+    EXPECT_EQ(world.routines().LiveCount(), 0);
+}
+
+TEST_F(RoutineTest, RoutinesStartAndStopOthers) {
+    r.other = r.StartRoutine(r.Steps("x", 0.2f, 5));
+    r.StartRoutine(r.StopsOther());
+    world.RunFrames(5, 0.1f);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"stopped other"}));
+    EXPECT_FALSE(r.other.IsRunning());
+
+    r.log.clear();
+    r.StartRoutine(r.StartsAnother());
+    EXPECT_EQ(r.log, (std::vector<std::string>{"outer"}));
+    world.RunFrames(2, 0.1f);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"outer", "outer again", "inner0"}));
+}
+
+TEST_F(RoutineTest, AZeroWaitResumesOncePerFrame) {
+    r.StartRoutine(r.ZeroWaitLoop());
+    world.RunFrames(3);
+    EXPECT_EQ(r.log.size(), 3u);
+}
+
+TEST_F(RoutineTest, StopAllAndDestructionEndEveryRoutineOfTheOwner) {
+    r.StartRoutine(r.Steps("a", 0.1f, 100));
+    r.StartRoutine(r.Steps("b", 0.1f, 100));
+    EXPECT_EQ(world.routines().LiveCount(), 2);
+    r.StopAllRoutines();
+    EXPECT_EQ(world.routines().LiveCount(), 0);
+    r.StartRoutine(r.Steps("c", 0.1f, 100));
+    world.DestroyImmediate(&r.gameObject());
+    EXPECT_EQ(world.routines().LiveCount(), 0);
+    world.RunFrames(3, 0.1f);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAWarning) {
+    r.gameObject().SetActive(false);
+    RoutineHandle h = r.StartRoutine(r.Steps("a", 0.1f, 1));
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(RoutineTest, FramesAreReusedFromThePool) {
+    for (int i = 0; i < 10; ++i) r.StartRoutine(r.Steps("a", 0.f, 1));
+    world.RunFrames(2);
+    const size_t pooled = FramePool::PooledBlocks();
+    EXPECT_GE(pooled, 1u);
+    r.StartRoutine(r.Steps("a", 0.f, 1));
+    EXPECT_EQ(FramePool::PooledBlocks(), pooled - 1);
+}
+
+}  // namespace
+}  // namespace qm

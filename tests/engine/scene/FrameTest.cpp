@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Time.h"
+#include "support/TestWorld.h"
+
+namespace qm {
+namespace {
+
+class StepCounter : public Component {
+public:
+    int physicsTicks = 0;
+    int ticks = 0;
+    float lastPhysicsDelta = 0;
+    void PhysicsTick() override {
+        ++physicsTicks;
+        lastPhysicsDelta = Time::DeltaTime();
+    }
+    void Tick() override { ++ticks; }
+};
+
+class FrameTest : public test::WorldTest {
+protected:
+    StepCounter& c = world.CreateObject("c").AddComponent<StepCounter>();
+};
+
+TEST_F(FrameTest, FixedStepsFollowScaledTime) {
+    world.RunFrames(10, 0.05f);  // 0.5 s of scaled time at 0.02 s a step
+    EXPECT_EQ(c.physicsTicks, 25);
+    EXPECT_FLOAT_EQ(c.lastPhysicsDelta, 0.02f);
+    world.time().timeScale = 0.f;
+    world.RunFrames(10, 0.05f);
+    EXPECT_EQ(c.physicsTicks, 25);
+    EXPECT_EQ(c.ticks, 20);
+    EXPECT_EQ(world.time().deltaTime, 0.f);
+}
+
+TEST_F(FrameTest, ASlowFrameRunsAtMostTheCapAndDoesNotSnowball) {
+    world.time().maxStepsPerFrame = 4;
+    world.Step(0.3f);  // would be 15 steps
+    EXPECT_EQ(c.physicsTicks, 4);
+    world.Step(0.02f);
+    EXPECT_EQ(c.physicsTicks, 5);
+}
+
+TEST_F(FrameTest, LongFramesAreClampedToTheMaximumDelta) {
+    world.Step(5.f);
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, world.time().maximumDeltaTime);
+}
+
+TEST_F(FrameTest, RunUntilStopsWhenTheConditionHolds) {
+    EXPECT_TRUE(world.RunUntil([&] { return c.ticks == 7; }, 100));
+    EXPECT_EQ(c.ticks, 7);
+    EXPECT_FALSE(world.RunUntil([] { return false; }, 5));
+    EXPECT_EQ(c.ticks, 12);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/scene/Delegate.h"
+#include "support/TestWorld.h"
+
+namespace qm {
+namespace {
+
+bool Near(const Vec3& a, const Vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+
+class Marker : public Component {
+public:
+    int calls = 0;
+    int lastArg = 0;
+    void OnHit(int v) {
+        ++calls;
+        lastArg = v;
+    }
+    void OnOther(int) {}
+};
+
+class HierarchyTest : public test::WorldTest {};
+
+TEST_F(HierarchyTest, WorldTransformsFollowTheParentChainLeftHanded) {
+    GameObject& parent = world.CreateObject("p");
+    parent.transform().SetPosition(Vec3(1, 0, 0));
+    parent.transform().SetEulerAngles(Vec3(0, 90, 0));  // yaw right: +z turns toward +x
+    EXPECT_TRUE(Near(parent.transform().forward(), Vec3(1, 0, 0)));
+    EXPECT_TRUE(Near(parent.transform().right(), Vec3(0, 0, -1)));
+    GameObject& child = world.CreateObject("c", &parent);
+    child.transform().SetLocalPosition(Vec3(0, 0, 2));
+    EXPECT_TRUE(Near(child.transform().position(), Vec3(3, 0, 0)));
+    child.SetParent(nullptr);  // keeps its world pose
+    EXPECT_TRUE(Near(child.transform().localPosition(), Vec3(3, 0, 0)));
+    EXPECT_TRUE(Near(child.transform().forward(), Vec3(1, 0, 0)));
+}
+
+TEST_F(HierarchyTest, LookRotationTurnsForwardAlongTheDirection) {
+    for (const Vec3& d : {Vec3(1, 0, 0), Vec3(0, 0, -1), Vec3(1, 0, 1), Vec3(0, 1, 0), Vec3(0.3f, -0.5f, 0.2f)}) {
+        EXPECT_TRUE(Near(LookRotation(d) * kForward, Normalized(d))) << d.x << "," << d.y << "," << d.z;
+    }
+    EXPECT_TRUE(Near(LookRotation(Vec3(0)) * kForward, kForward));
+    EXPECT_TRUE(Near(QuatToEuler(EulerToQuat(Vec3(30, 45, 10))), Vec3(30, 45, 10)));
+}
+
+TEST_F(HierarchyTest, LookupsSearchSelfParentsChildrenAndActiveScenes) {
+    GameObject& root = world.CreateObject("root");
+    GameObject& mid = world.CreateObject("mid", &root);
+    GameObject& leaf = world.CreateObject("leaf", &mid);
+    Marker& m = leaf.AddComponent<Marker>();
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &m);
+    EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &m);
+    EXPECT_EQ(root.Find("mid/leaf"), &leaf);
+    EXPECT_EQ(world.FindObjectOfType<Marker>(), &m);
+    mid.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(leaf.activeSelf());
+    EXPECT_EQ(world.FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &m);
+}
+
+TEST_F(HierarchyTest, DestroyingAParentTakesItsChildrenAtTheEndOfTheFrame) {
+    GameObject& root = world.CreateObject("root");
+    Handle<GameObject> child(&world.CreateObject("child", &root));
+    world.Destroy(&root);
+    EXPECT_TRUE(child);
+    world.Step(0.01f);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(world.ObjectCount(), 0);
+}
+
+TEST_F(HierarchyTest, ReparentingUnderADescendantIsRefused) {
+    GameObject& a = world.CreateObject("a");
+    GameObject& b = world.CreateObject("b", &a);
+    a.SetParent(&b);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(HierarchyTest, DelegatesHoldOneHandlerAndForgetDestroyedSubscribers) {
+    Delegate<void(int)> d;
+    d.Invoke(1);  // unset: nothing happens
+    Marker& a = world.CreateObject("a").AddComponent<Marker>();
+    Marker& b = world.CreateObject("b").AddComponent<Marker>();
+    d.Set(&a, &Marker::OnHit);
+    d.Set(&b, &Marker::OnHit);  // replaces
+    d.Invoke(5);
+    EXPECT_EQ(a.calls, 0);
+    EXPECT_EQ(b.lastArg, 5);
+    d.Remove(&a, &Marker::OnHit);  // not the held handler
+    d.Remove(&b, &Marker::OnOther);
+    EXPECT_TRUE(d.IsSet());
+    d.Remove(&b, &Marker::OnHit);
+    EXPECT_FALSE(d.IsSet());
+    d.Set(&a, &Marker::OnHit);
+    world.DestroyImmediate(&a.gameObject());
+    EXPECT_FALSE(d.IsSet());
+    d.Invoke(3);
+}
+
+}  // namespace
+}  // namespace qm
