@@ -1,7 +1,5 @@
 #include "engine/routines/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include "engine/scene/Component.h"
 
 namespace qm {
@@ -130,62 +128,32 @@ void RoutineScheduler::SetClocks(long long frame, double scaledTime, double unsc
 }
 
 void RoutineScheduler::Suspend(uint32_t record, WaitClock clock, double seconds) {
-    const Timed entry{0.0, frame_, order_++, record, records_[record].generation};
-    switch (clock) {
-        case WaitClock::Frame:
-            nextFrame_.push_back(entry);
-            break;
-        case WaitClock::Scaled:
-            scaled_.push_back(entry);
-            scaled_.back().wake = scaledNow_ + seconds;
-            std::push_heap(scaled_.begin(), scaled_.end(), Later{});
-            break;
-        case WaitClock::Unscaled:
-            unscaled_.push_back(entry);
-            unscaled_.back().wake = unscaledNow_ + seconds;
-            std::push_heap(unscaled_.begin(), unscaled_.end(), Later{});
-            break;
+    const uint32_t generation = records_[record].generation;
+    // A wait of (almost) nothing lasts until the next frame, never a second pass in this one.
+    if (clock == WaitClock::Frame || seconds <= kEpsilon) {
+        nextFrame_.push_back({frame_, record, generation});
+        return;
     }
+    TimerWheel& wheel = clock == WaitClock::Scaled ? scaled_ : unscaled_;
+    const double now = clock == WaitClock::Scaled ? scaledNow_ : unscaledNow_;
+    wheel.Add({now + seconds, record, generation});
 }
 
-void RoutineScheduler::DrainHeap(std::vector<Timed>& heap, double now) {
-    deferred_.clear();
-    while (!heap.empty() && heap.front().wake <= now + kEpsilon) {
-        std::pop_heap(heap.begin(), heap.end(), Later{});
-        const Timed t = heap.back();
-        heap.pop_back();
-        if (!IsRunning(RoutineHandle(t.record, t.generation))) continue;  // stopped meanwhile
-        if (t.frame >= frame_) {
-            deferred_.push_back(t);  // began waiting this frame: at least one frame passes
-            continue;
-        }
-        Run(t.record);
-    }
-    for (const Timed& t : deferred_) {
-        heap.push_back(t);
-        std::push_heap(heap.begin(), heap.end(), Later{});
-    }
+void RoutineScheduler::RunIfLive(uint32_t record, uint32_t generation) {
+    if (IsRunning(RoutineHandle(record, generation))) Run(record);
 }
 
 void RoutineScheduler::Resume(long long frame, double scaledTime, double unscaledTime) {
     SetClocks(frame, scaledTime, unscaledTime);
     frameBatch_.swap(nextFrame_);
-    for (const Timed& t : frameBatch_) {
-        if (!IsRunning(RoutineHandle(t.record, t.generation))) continue;
-        if (t.frame >= frame_) nextFrame_.push_back(t);
-        else Run(t.record);
+    for (const FrameWait& w : frameBatch_) {
+        if (w.frame >= frame_) nextFrame_.push_back(w);
+        else RunIfLive(w.record, w.generation);
     }
     frameBatch_.clear();
-    DrainHeap(scaled_, scaledNow_);
-    DrainHeap(unscaled_, unscaledNow_);
-    // Stopped routines leave entries behind; rebuild a heap once they outnumber the live ones.
-    auto prune = [this](std::vector<Timed>& heap) {
-        if (heap.size() < 64 || heap.size() < 2 * static_cast<size_t>(live_)) return;
-        std::erase_if(heap, [this](const Timed& t) { return !IsRunning(RoutineHandle(t.record, t.generation)); });
-        std::make_heap(heap.begin(), heap.end(), Later{});
-    };
-    prune(scaled_);
-    prune(unscaled_);
+    auto run = [this](const TimerWheel::Entry& e) { RunIfLive(e.record, e.generation); };
+    scaled_.Advance(scaledNow_, run);
+    unscaled_.Advance(unscaledNow_, run);
 }
 
 }  // namespace qm

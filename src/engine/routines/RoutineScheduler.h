@@ -1,12 +1,13 @@
 #pragma once
 // Keeps every live routine of a world: who owns it, what it waits for, and resumes it on time.
-// Waits sit in two heaps (scaled and unscaled wake times) and a list for next-frame waits; a
-// stopped routine's heap entry is left behind and skipped by its generation.
+// Timed waits sit in two timer wheels (scaled and unscaled time), next-frame waits in a list; a
+// stopped routine's entry is left behind and dropped by its generation when its time comes.
 #include <coroutine>
 #include <cstdint>
 #include <vector>
 
 #include "engine/routines/Routine.h"
+#include "engine/routines/TimerWheel.h"
 
 namespace qm {
 
@@ -48,17 +49,10 @@ private:
         bool running = false;
         bool stopRequested = false;
     };
-    struct Timed {
-        double wake;
+    struct FrameWait {
         long long frame;  // frame in which the wait began
-        uint64_t order;   // start order, so equal wake times resume first come first served
         uint32_t record;
         uint32_t generation;
-    };
-    struct Later {
-        bool operator()(const Timed& a, const Timed& b) const {
-            return a.wake != b.wake ? a.wake > b.wake : a.order > b.order;
-        }
     };
 
     uint32_t Allocate();
@@ -66,16 +60,14 @@ private:
     void Unlink(uint32_t id);
     void Run(uint32_t id);
     void DestroyFrame(uint32_t id);
-    void DrainHeap(std::vector<Timed>& heap, double now);
+    void RunIfLive(uint32_t record, uint32_t generation);
 
     std::vector<Record> records_;  // slot 0 unused, so 0 means "none"
     uint32_t freeHead_ = 0;
-    std::vector<Timed> scaled_;
-    std::vector<Timed> unscaled_;
-    std::vector<Timed> nextFrame_;
-    std::vector<Timed> deferred_;
-    std::vector<Timed> frameBatch_;
-    uint64_t order_ = 0;
+    TimerWheel scaled_;
+    TimerWheel unscaled_;
+    std::vector<FrameWait> nextFrame_;
+    std::vector<FrameWait> frameBatch_;
     long long frame_ = 0;
     double scaledNow_ = 0;
     double unscaledNow_ = 0;

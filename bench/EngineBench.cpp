@@ -1,0 +1,94 @@
+// Engine overhead: ticking components and resuming routines. Heap allocations are counted with a
+// replaced global operator new and reported per frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// GCC flags the free() of memory from a replaced operator new; that pairing is the point here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace qm;
+
+class Counter : public Component {
+public:
+    int ticks = 0;
+    void Tick() override { ++ticks; }
+};
+
+// Per frame for 10,000 components; the figure to read is ns per component (time / 10,000).
+void BM_TickTenThousandComponents(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 10000; ++i) world.CreateObject("c").AddComponent<Counter>();
+    world.RunFrames(2);
+    const long long before = g_allocations;
+    for (auto _ : state) world.Step(1.f / 60.f);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 10000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TickTenThousandComponents)->Unit(benchmark::kMicrosecond);
+
+// Wait lengths drawn once, so the figure is the engine's cost rather than the random source's.
+std::vector<float> g_waits;
+
+class Sleeper : public Component {
+public:
+    long long resumes = 0;
+    Routine Loop(size_t seed) {
+        for (size_t i = seed;; ++i) {
+            co_await Wait(g_waits[i % g_waits.size()]);
+            ++resumes;
+        }
+    }
+};
+
+// 10,000 live routines waiting random times; reports ns per resumption and allocations per frame.
+void BM_TenThousandRoutines(benchmark::State& state) {
+    World world;
+    Random::Seed(1);
+    g_waits.clear();
+    for (int i = 0; i < 4096; ++i) g_waits.push_back(Random::RandomFloat(0.05f, 0.5f));
+    std::vector<Sleeper*> sleepers;
+    for (int i = 0; i < 100; ++i) {
+        auto& s = world.CreateObject("s").AddComponent<Sleeper>();
+        for (int k = 0; k < 100; ++k) s.StartRoutine(s.Loop(static_cast<size_t>(i * 100 + k) * 7));
+        sleepers.push_back(&s);
+    }
+    world.RunFrames(600);  // warm: every bucket of the timer wheel has had its turn
+    long long resumed0 = 0;
+    for (auto* s : sleepers) resumed0 += s->resumes;
+    const long long before = g_allocations;
+    for (auto _ : state) world.Step(1.f / 60.f);
+    long long resumed = -resumed0;
+    for (auto* s : sleepers) resumed += s->resumes;
+    state.counters["resumes_per_frame"] = static_cast<double>(resumed) / static_cast<double>(state.iterations());
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(resumed), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TenThousandRoutines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
