@@ -13,7 +13,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   # Mesa and libdbus leak by design inside the window tests; nothing of ours is suppressed.
-  export LSAN_OPTIONS="suppressions=$PWD/tests/frontend/lsan.supp:print_suppressions=0"
+  if [ -f tests/frontend/lsan.supp ]; then
+    export LSAN_OPTIONS="suppressions=$PWD/tests/frontend/lsan.supp:print_suppressions=0"
+  fi
 fi
 
 bash scripts/setup.sh
