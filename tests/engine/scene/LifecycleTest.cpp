@@ -143,3 +143,44 @@ TEST_F(LifecycleTest, InstantiateRepointsInsideReferences) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+class Killer : public Component {
+public:
+    GameObject* victim = nullptr;
+    bool immediate = true;
+    void Tick() override {
+        if (!victim) return;
+        if (immediate) World::Current().DestroyImmediate(victim);
+        else World::Current().Destroy(victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(LifecycleTest, DestroyingDuringATickIsSafeForThePassUnderWay) {
+    for (bool immediate : {true, false}) {
+        g_events.clear();
+        GameObject& k = world.CreateObject("killer");
+        auto& killer = k.AddComponent<Killer>();
+        GameObject& v = world.CreateObject("victim");
+        v.AddComponent<Probe>();
+        world.Step(0.1f);
+        g_events.clear();
+        killer.victim = &v;
+        killer.immediate = immediate;
+        world.Step(0.1f);
+        // Immediate: gone before its turn. Deferred: it still ticks in this frame, then goes.
+        const std::vector<std::string> expected =
+            immediate ? std::vector<std::string>{"p.disable", "p.destroy"}
+                      : std::vector<std::string>{"p.tick", "p.late", "p.disable", "p.destroy"};
+        EXPECT_EQ(g_events, expected) << (immediate ? "immediate" : "deferred");
+        world.Step(0.1f);
+        EXPECT_EQ(g_events, expected);
+        world.DestroyImmediate(&k);
+    }
+}
+
+}  // namespace
+}  // namespace qm
