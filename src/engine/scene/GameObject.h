@@ -78,6 +78,7 @@ private:
     friend class Transform;
     friend class TemplateLibrary;
     friend class TemplateCloner;
+    friend class ContentBuilder;  // builds trees outside every scene, as the cloner does
     // Called by the world when activity in the hierarchy changes.
     void RefreshActivity(bool parentActive);
 

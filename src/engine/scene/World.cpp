@@ -139,6 +139,12 @@ void World::MoveToScene(GameObject& root, Scene& scene) {
     Attach(Detach(root), nullptr, &scene);
 }
 
+GameObject& World::AddRoot(std::unique_ptr<GameObject> root, Scene& scene) {
+    GameObject& ref = *root;
+    Attach(std::move(root), nullptr, &scene);
+    return ref;
+}
+
 void World::DontDestroyOnLoad(GameObject& object) {
     if (object.parent_) {
         Log::Warning("DontDestroyOnLoad only works for root objects: '" + object.name + "'");

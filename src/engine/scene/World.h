@@ -68,6 +68,9 @@ public:
     void UnloadScene(Scene& scene);
     // Moves a root object into another scene.
     void MoveToScene(GameObject& root, Scene& scene);
+    // Puts a finished tree that belongs to no scene (one a content loader built) at the root of
+    // `scene`; its hooks run as it becomes active.
+    GameObject& AddRoot(std::unique_ptr<GameObject> root, Scene& scene);
 
     // --- time and frames ---
     TimeState& time() { return time_; }
