@@ -1,0 +1,34 @@
+#pragma once
+// The save database's eight single-row tables and their columns, in the order the game reads
+// rows by position. It is also the allow-list of SaveQuery: no other table or column name ever
+// reaches an SQL statement.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SqliteConnection;
+
+class SaveSchema {
+public:
+    enum class Type { Integer, Text };
+    struct Column {
+        const char* name;
+        Type type;
+    };
+    struct Table {
+        const char* name;
+        std::span<const Column> columns;
+    };
+
+    static std::span<const Table> Tables();
+    static const Table* FindTable(std::string_view name);
+    static const Column* FindColumn(const Table& table, std::string_view name);
+    // The hero columns "character_1" .. "character_6", which current_character must name.
+    static bool IsHeroColumn(std::string_view name);
+
+    // What is wrong with a database file against this schema: a missing table or column, a table
+    // that does not hold exactly one row, a null, or a current_character naming no hero column.
+    // Empty when the file is usable.
+    static std::vector<std::string> Problems(SqliteConnection& connection);
+};
