@@ -39,7 +39,10 @@ ContentBuilder::ContentBuilder(Kind kind, std::string name, std::string source)
       name_(std::move(name)),
       source_(std::move(source)),
       reader_([this](std::string_view path) { return Resolve(path); },
-              [](const std::string& t) { return ContentLoader::IsLoading(t) || ContentLoader::Require(t); }) {}
+              [](const std::string& t) {
+                  if (ContentLoader::IsLoading(t) || ContentLoader::Require(t)) return std::string();
+                  return ContentLoader::MissingReason(t);
+              }) {}
 
 ContentBuilder::~ContentBuilder() = default;
 
@@ -145,7 +148,7 @@ std::unique_ptr<GameObject> ContentBuilder::BuildObject(const json& data, const 
         const std::string t = templateName->get<std::string>();
         if (ContentLoader::IsLoading(t)) reader_.Fail("template", "template '" + t + "' contains an instance of itself");
         const GameObject* original = ContentLoader::Require(t);
-        if (!original) reader_.Fail("template", "unknown template '" + t + "'");
+        if (!original) reader_.Fail("template", ContentLoader::MissingReason(t));
         object = TemplateCloner::Clone(*original);
         object->name = name;
     } else {

@@ -70,6 +70,11 @@ GameObject* ContentLoader::Template(std::string_view name) {
     return LoadFile(std::string(name), *file);
 }
 
+std::string ContentLoader::MissingReason(std::string_view name) {
+    const std::string quoted = "'" + std::string(name) + "'";
+    return TemplateFile(name) ? "template " + quoted + " has errors" : "unknown template " + quoted;
+}
+
 int ContentLoader::LoadAllTemplates() {
     std::set<std::string> names;
     for (const fs::path& root : {Files::ContentFolder(), Files::GeneratedFolder()}) {

@@ -34,6 +34,8 @@ public:
     static GameObject* Require(std::string_view name);
     // True while the named template is being built (a template may name itself in a field).
     static bool IsLoading(std::string_view name);
+    // Why Require gave null: "unknown template 'X'" or "template 'X' has errors".
+    static std::string MissingReason(std::string_view name);
 
 private:
     static std::optional<std::filesystem::path> Find(std::string_view folder, std::string_view name);

@@ -211,7 +211,9 @@ void JsonReader::Template(const char* name, TemplateRef& v) {
     }
     ExpectType(name, *j, j->is_string(), "a template name or null");
     std::string t = j->get<std::string>();
-    if (!t.empty() && !templates_(t)) Fail(PathOf(name), "unknown template '" + t + "'");
+    if (!t.empty()) {
+        if (std::string problem = templates_(t); !problem.empty()) Fail(PathOf(name), std::move(problem));
+    }
     v.name = std::move(t);
 }
 

@@ -22,8 +22,8 @@ class JsonReader final : public FieldVisitor {
 public:
     // An object by its path from the file's root (null when there is none).
     using ObjectResolver = std::function<GameObject*(std::string_view path)>;
-    // True when a template of that name exists or could be loaded.
-    using TemplateResolver = std::function<bool(const std::string& name)>;
+    // Empty when a template of that name exists or could be loaded, else what is wrong.
+    using TemplateResolver = std::function<std::string(const std::string& name)>;
 
     JsonReader(ObjectResolver objects, TemplateResolver templates);
 

@@ -105,7 +105,7 @@ TEST_F(ContentTest, BadTemplateNamedByAGoodOneFailsBoth) {
     // Each file names its own problem.
     ASSERT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_NE(log.Lines()[0].text.find("Inner.json: object 'Inner', field 'components[0].type'"), std::string::npos);
-    EXPECT_NE(log.Lines()[1].text.find("Outer.json: object 'Outer/Inner', field 'template': unknown template"),
+    EXPECT_NE(log.Lines()[1].text.find("Outer.json: object 'Outer/Inner', field 'template': template 'Inner' has errors"),
               std::string::npos);
     EXPECT_EQ(world.templates().Count(), 0u);
 }
