@@ -1,0 +1,98 @@
+#pragma once
+// The pooled state of one tween or sequence. Only the tween system and the handles touch it;
+// game code holds Tween / Sequence handles, which read as invalid once the record is killed.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Handle.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenModes.h"
+
+namespace qm {
+
+class GameObject;
+
+enum class TweenKind : uint8_t { Lerp, Punch, Shake, Jump, Callback, Sequence };
+
+// What a tween reads and writes. Transform channels hold three floats (rotations as Euler
+// degrees); Float and Color go through the record's getter and setter.
+enum class TweenChannel : uint8_t { Position, LocalPosition, LocalScale, Rotation, LocalRotation, Float, Color };
+
+struct SequenceChild {
+    uint32_t index;
+    uint32_t generation;  // a killed step's record may be reused; this tells them apart
+    float at;             // start time inside the sequence
+    bool done = false;  // reached its end in the current pass
+};
+
+struct TweenRecord {
+    // Identity in the pool; a handle holds (index, generation).
+    uint32_t generation = 1;
+    bool alive = false;
+    uint8_t lists = 0;     // bit per UpdateMode: the record sits in that running list
+    uint32_t parent = 0;   // index + 1 of the owning sequence, 0 when free-standing
+    uint32_t revision = 0; // bumped by restart and kill, so a callback that does either stops the pass
+
+    TweenKind kind = TweenKind::Lerp;
+    TweenChannel channel = TweenChannel::Position;
+    uint8_t axes = 7;  // transform channels: bit 0 x, 1 y, 2 z are written
+    UpdateMode mode = UpdateMode::Frame;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    bool autoKill = true;
+    bool playing = false;
+    bool started = false;    // start value captured, start callback raised
+    bool complete = false;
+    bool startGiven = false; // start value set by the caller rather than read at start
+    bool snapping = false;
+    bool fadeOut = true;
+    bool hasTarget = false;
+
+    Handle<Object> target;
+    GameObject* object = nullptr;  // for transform channels; valid while `target` is
+
+    Vec4 start{0.f};
+    Vec4 end{0.f};
+    float duration = 0.f;  // one loop; a sequence's grows as steps are added
+    float time = 0.f;  // inside the current loop
+    int loops = 1;     // -1: forever
+    int loopsDone = 0;
+
+    // Punch, shake and jump.
+    Vec3 strength{0.f};
+    float vibrato = 10.f;
+    float elasticity = 1.f;
+    float randomness = 90.f;
+    float power = 0.f;
+    int jumps = 1;
+    uint64_t seed = 0;
+
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
+    std::function<Color()> getColor;
+    std::function<void(const Color&)> setColor;
+    std::function<void()> onStart;
+    std::function<void()> onComplete;  // for a Callback step: the callback itself
+
+    // Sequences.
+    std::vector<SequenceChild> children;
+    float position = 0.f;    // last position the sequence was taken to
+    float lastStepAt = 0.f;  // start of the step added last (where Join puts the next)
+
+    // All loops; an endless tween counts one loop.
+    float TotalDuration() const { return duration * static_cast<float>(loops < 1 ? 1 : loops); }
+    bool TargetLost() const { return hasTarget && !target; }
+
+    // Back to the state of a fresh record, keeping identity, list membership and capacities.
+    void Reset();
+    // Reads the channel's current value from the target.
+    Vec4 Read() const;
+    // Writes the channel (only the axes in `axes` for transform channels).
+    void Write(const Vec4& value) const;
+    // Shows the tween at `position` seconds into one loop.
+    void Apply(float position) const;
+};
+
+}  // namespace qm

@@ -1,0 +1,389 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenStepper.h"
+
+namespace qm {
+namespace {
+
+// Accumulated float steps fall a hair short of a duration (ten 0.02 steps are not 0.2).
+constexpr float kEpsilon = 1e-5f;
+// An endless tween with a tiny loop cannot spin a frame away.
+constexpr int kMaxLoopsPerStep = 1000;
+
+uint8_t Bit(UpdateMode mode) { return static_cast<uint8_t>(1u << static_cast<unsigned>(mode)); }
+
+}  // namespace
+
+TweenSystem::TweenSystem() : System(300) {
+    for (auto& list : running_) list.reserve(kChunk);
+    free_.reserve(kChunk);
+    pending_.reserve(kChunk);
+}
+
+TweenSystem& TweenSystem::Of(World& world) {
+    if (auto* s = world.FindSystem<TweenSystem>()) return *s;
+    auto& tweens = static_cast<TweenSystem&>(world.AddSystem(std::make_unique<TweenSystem>()));
+    world.AddSystem(std::make_unique<TweenStepper>(tweens, world, UpdateMode::Fixed));
+    world.AddSystem(std::make_unique<TweenStepper>(tweens, world, UpdateMode::Unscaled));
+    return tweens;
+}
+
+TweenSystem* TweenSystem::Find() {
+    World* world = World::CurrentOrNull();
+    return world ? world->FindSystem<TweenSystem>() : nullptr;
+}
+
+void TweenSystem::Update(float dt) { Advance(UpdateMode::Frame, dt); }
+
+uint32_t TweenSystem::Create(TweenKind kind) {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+        index = used_++;
+    }
+    TweenRecord& r = At(index);
+    r.Reset();
+    r.alive = true;
+    r.kind = kind;
+    r.playing = true;
+    // Shakes draw from their own stream so they never shift the game's random draws.
+    r.seed = ++seedCounter_;
+    ++live_;
+    Schedule(index);
+    return index;
+}
+
+TweenRecord* TweenSystem::Get(uint32_t index, uint32_t generation) {
+    if (index >= used_) return nullptr;
+    TweenRecord& r = At(index);
+    return r.alive && r.generation == generation ? &r : nullptr;
+}
+
+void TweenSystem::Schedule(uint32_t index) {
+    TweenRecord& r = At(index);
+    if (r.parent) return;
+    const uint8_t bit = Bit(r.mode);
+    if (r.lists & bit) return;
+    running_[static_cast<size_t>(r.mode)].push_back(index);
+    r.lists |= bit;
+}
+
+void TweenSystem::Play(uint32_t index) {
+    TweenRecord& r = At(index);
+    if (r.complete || r.parent) return;
+    r.playing = true;
+    Schedule(index);
+}
+
+void TweenSystem::SetMode(uint32_t index, UpdateMode mode) {
+    TweenRecord& r = At(index);
+    r.mode = mode;
+    if (r.playing) Schedule(index);
+}
+
+void TweenSystem::Begin(uint32_t index) {
+    TweenRecord& r = At(index);
+    r.started = true;
+    if (!r.startGiven && r.kind != TweenKind::Sequence && r.kind != TweenKind::Callback) r.start = r.Read();
+    if (r.onStart) r.onStart();
+}
+
+void TweenSystem::Advance(UpdateMode mode, float dt) {
+    Reclaim();
+    auto& list = running_[static_cast<size_t>(mode)];
+    const auto runs = [&](const TweenRecord& r) { return r.alive && r.playing && r.mode == mode && !r.parent; };
+    const size_t n = list.size();  // tweens made during the pass wait for the next one
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t index = list[i];
+        if (runs(At(index))) Step(index, dt);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const uint32_t index = list[i];
+        TweenRecord& r = At(index);
+        if (runs(r)) list[kept++] = index;
+        else r.lists &= static_cast<uint8_t>(~Bit(mode));
+    }
+    list.resize(kept);
+}
+
+void TweenSystem::Step(uint32_t index, float dt) {
+    TweenRecord& r = At(index);
+    if (r.TargetLost()) {
+        Kill(index);
+        return;
+    }
+    const uint32_t revision = r.revision;
+    const auto interrupted = [&] { return !r.alive || r.revision != revision; };
+    if (!r.started) {
+        Begin(index);
+        if (interrupted() || !r.playing) return;
+    }
+    r.time += dt;
+    for (int loops = 0;; ++loops) {
+        const float d = r.duration;
+        if (d > 0.f && r.time < d - kEpsilon) {
+            Seek(index, r.loopsDone, r.time);
+            return;
+        }
+        Seek(index, r.loopsDone, d);
+        if (interrupted()) return;
+        const bool last = d <= 0.f || (r.loops >= 0 && r.loopsDone + 1 >= r.loops);
+        if (last) {
+            r.time = d;
+            Finish(index);
+            return;
+        }
+        r.time = loops < kMaxLoopsPerStep ? std::max(0.f, r.time - d) : 0.f;
+        ++r.loopsDone;
+        if (r.kind == TweenKind::Sequence && r.loopType == LoopType::Restart) Rewind(index);
+        if (interrupted() || loops >= kMaxLoopsPerStep) return;
+    }
+}
+
+void TweenSystem::Seek(uint32_t index, int loop, float t) {
+    TweenRecord& r = At(index);
+    const bool backwards = r.loopType == LoopType::Yoyo && loop % 2 == 1;
+    const float position = backwards ? r.duration - t : t;
+    if (r.kind == TweenKind::Sequence) SequenceGoto(index, position);
+    else r.Apply(position);
+}
+
+void TweenSystem::SeekLocal(uint32_t index, float local) {
+    const TweenRecord& r = At(index);
+    if (r.duration <= 0.f) {
+        Seek(index, 0, 0.f);
+        return;
+    }
+    const int loops = std::max(r.loops, 1);
+    const int loop = std::clamp(static_cast<int>(local / r.duration), 0, loops - 1);
+    Seek(index, loop, std::clamp(local - static_cast<float>(loop) * r.duration, 0.f, r.duration));
+}
+
+void TweenSystem::SequenceGoto(uint32_t index, float position) {
+    TweenRecord& s = At(index);
+    const uint32_t revision = s.revision;
+    const auto interrupted = [&] { return !s.alive || s.revision != revision; };
+    const float previous = s.position;
+    s.position = position;
+    // Steps are sorted by start time. Forward, each runs from where it is and completes once;
+    // backward, they are put back in reverse order so earlier steps win on a shared property.
+    if (position >= previous) {
+        for (size_t i = 0; i < s.children.size(); ++i) {
+            SequenceChild& c = s.children[i];
+            if (c.done) continue;
+            if (position + kEpsilon < c.at) break;
+            TweenRecord& child = At(c.index);
+            if (!child.alive || child.generation != c.generation || child.TargetLost()) {
+                c.done = true;
+                continue;
+            }
+            if (!child.started) {
+                Begin(c.index);
+                if (interrupted()) return;
+            }
+            const float local = position - c.at;
+            const float total = child.TotalDuration();
+            if (local + kEpsilon >= total) {
+                SeekLocal(c.index, total);
+                s.children[i].done = true;
+                if (!interrupted() && child.alive && child.onComplete) child.onComplete();
+            } else {
+                SeekLocal(c.index, local);
+            }
+            if (interrupted()) return;
+        }
+        return;
+    }
+    for (size_t i = s.children.size(); i-- > 0;) {
+        SequenceChild& c = s.children[i];
+        if (position < c.at + At(c.index).TotalDuration()) c.done = false;
+        const TweenRecord& child = At(c.index);
+        if (position >= c.at + child.TotalDuration() || !child.alive || child.generation != c.generation ||
+            !child.started || child.TargetLost())
+            continue;
+        SeekLocal(c.index, std::max(0.f, position - c.at));
+        if (interrupted()) return;
+    }
+}
+
+void TweenSystem::Rewind(uint32_t index) {
+    TweenRecord& s = At(index);
+    if (s.position > 0.f) SequenceGoto(index, 0.f);
+    s.position = 0.f;
+    for (SequenceChild& c : s.children) {
+        c.done = false;
+        TweenRecord& child = At(c.index);
+        if (child.alive && child.generation == c.generation && child.kind == TweenKind::Sequence) Rewind(c.index);
+    }
+}
+
+void TweenSystem::Finish(uint32_t index) {
+    TweenRecord& r = At(index);
+    r.complete = true;
+    r.playing = false;
+    const uint32_t revision = r.revision;
+    if (r.onComplete) r.onComplete();
+    if (r.alive && r.revision == revision && r.complete && r.autoKill) Kill(index);
+}
+
+void TweenSystem::Restart(uint32_t index) {
+    TweenRecord& r = At(index);
+    if (!r.alive) return;
+    if (r.parent) {
+        Log::Warning("Tween: a sequence step restarts with its sequence");
+        return;
+    }
+    if (r.TargetLost()) {
+        Kill(index);
+        return;
+    }
+    ++r.revision;
+    const uint32_t revision = r.revision;
+    r.time = 0.f;
+    r.loopsDone = 0;
+    r.complete = false;
+    r.playing = true;
+    if (r.kind == TweenKind::Shake) r.seed = ++seedCounter_;
+    Schedule(index);
+    if (!r.started) {
+        Begin(index);
+        if (!r.alive || r.revision != revision) return;
+    }
+    if (r.kind == TweenKind::Sequence) Rewind(index);
+    else r.Apply(0.f);
+}
+
+void TweenSystem::Complete(uint32_t index) {
+    TweenRecord& r = At(index);
+    if (!r.alive || r.complete || r.parent) return;
+    if (r.TargetLost()) {
+        Kill(index);
+        return;
+    }
+    const uint32_t revision = r.revision;
+    if (!r.started) {
+        Begin(index);
+        if (!r.alive || r.revision != revision) return;
+    }
+    const int last = r.loops < 1 ? r.loopsDone : r.loops - 1;
+    if (r.kind == TweenKind::Sequence && r.loopType == LoopType::Restart && last != r.loopsDone) {
+        SequenceGoto(index, r.duration);
+        if (!r.alive || r.revision != revision) return;
+        Rewind(index);
+    }
+    r.loopsDone = last;
+    r.time = r.duration;
+    Seek(index, last, r.duration);
+    if (!r.alive || r.revision != revision) return;
+    Finish(index);
+}
+
+void TweenSystem::Kill(uint32_t index, bool complete) {
+    TweenRecord& r = At(index);
+    if (!r.alive) return;
+    if (complete && !r.complete) {
+        Complete(index);
+        if (!r.alive) return;
+    }
+    Release(index);
+}
+
+void TweenSystem::Release(uint32_t index) {
+    TweenRecord& r = At(index);
+    r.alive = false;
+    r.playing = false;
+    ++r.generation;
+    ++r.revision;
+    --live_;
+    pending_.push_back(index);
+    for (const SequenceChild& c : r.children) {
+        const TweenRecord& child = At(c.index);
+        if (child.alive && child.generation == c.generation) Release(c.index);
+    }
+}
+
+void TweenSystem::Reclaim() {
+    for (uint32_t index : pending_) {
+        At(index).Reset();
+        free_.push_back(index);
+    }
+    pending_.clear();
+}
+
+bool TweenSystem::Insert(uint32_t sequence, uint32_t child, float at) {
+    TweenRecord& s = At(sequence);
+    TweenRecord& c = At(child);
+    if (s.kind != TweenKind::Sequence) {
+        Log::Error("Tween: steps can only be added to a sequence");
+        return false;
+    }
+    if (sequence == child) {
+        Log::Error("Tween: a sequence cannot contain itself");
+        return false;
+    }
+    if (s.started) {
+        Log::Warning("Tween: a sequence takes no new steps once it has started");
+        return false;
+    }
+    if (c.parent) {
+        Log::Warning("Tween: that tween is already a step of a sequence");
+        return false;
+    }
+    if (c.started) {
+        Log::Warning("Tween: a tween that has already started cannot become a sequence step");
+        return false;
+    }
+    if (c.loops < 0) {
+        Log::Warning("Tween: an endless tween plays once as a sequence step");
+        c.loops = 1;
+    }
+    at = std::max(at, 0.f);
+    c.parent = sequence + 1;
+    const auto pos = std::upper_bound(s.children.begin(), s.children.end(), at,
+                                      [](float t, const SequenceChild& e) { return t < e.at; });
+    s.children.insert(pos, SequenceChild{child, c.generation, at});
+    s.lastStepAt = at;
+    s.duration = std::max(s.duration, at + c.TotalDuration());
+    return true;
+}
+
+bool TweenSystem::Aims(uint32_t index, const Object& target) const {
+    const TweenRecord& r = At(index);
+    if (r.hasTarget && r.target.Get() == &target) return true;
+    for (const SequenceChild& c : r.children) {
+        const TweenRecord& child = At(c.index);
+        if (child.alive && child.generation == c.generation && Aims(c.index, target)) return true;
+    }
+    return false;
+}
+
+int TweenSystem::KillTweensOf(const Object& target, bool complete) {
+    int killed = 0;
+    for (uint32_t i = 0; i < used_; ++i) {
+        const TweenRecord& r = At(i);
+        if (r.alive && !r.parent && Aims(i, target)) {
+            Kill(i, complete);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
+int TweenSystem::RunningCount(UpdateMode mode) const {
+    int n = 0;
+    for (uint32_t index : running_[static_cast<size_t>(mode)]) {
+        const TweenRecord& r = At(index);
+        if (r.alive && r.playing && r.mode == mode && !r.parent) ++n;
+    }
+    return n;
+}
+
+}  // namespace qm
