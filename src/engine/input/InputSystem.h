@@ -1,0 +1,78 @@
+#pragma once
+// The input service. Sources feed it at any time through the device-neutral calls below; the
+// events queue and apply when the next frame begins, so a whole frame sees one input state.
+//
+//   Pointer: positions in canvas units (the UI's portrait reference canvas). A press first goes
+//     to the pointer sink (the UI); if no widget takes it and a joystick is free, that joystick
+//     centres on it and follows the pointer until it is released.
+//   Keys: by name as SDL spells them ("W", "Left", "Left Ctrl"), compared without case.
+//     W/A/S/D and the arrow keys drive the joystick "Movement".
+//   Gamepad: the left stick (-1..1, y up) drives "Movement"; buttons arrive as keys "Pad <name>".
+//
+// Each frame the joystick reads the touch stick while one is held, else the gamepad stick when it
+// is out of the dead zone, else the keys. "Fire1" is bound to Left Ctrl, Right Ctrl and Pad A.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/CursorLockMode.h"
+#include "engine/input/InputButton.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/PointerSink.h"
+#include "engine/scene/System.h"
+
+namespace qm {
+
+class InputSystem : public System {
+public:
+    static constexpr int kOrder = -100;  // first in FrameBegin: everything else reads its state
+    InputSystem();
+
+    // --- sources ---
+    void PointerDown(int pointerId, Vec2 canvasPosition);
+    void PointerMove(int pointerId, Vec2 canvasPosition);
+    void PointerUp(int pointerId, Vec2 canvasPosition);
+    void KeyDown(std::string_view key);
+    void KeyUp(std::string_view key);
+    void GamepadButton(std::string_view button, bool down);
+    void GamepadStick(Vec2 leftStick) { pad_ = leftStick; }
+
+    // --- state ---
+    Joystick* FindJoystick(std::string_view name) const;
+    InputButton* FindButton(std::string_view name) const;
+    bool IsKeyHeld(std::string_view key) const;
+    long long Frame() const { return frame_; }
+
+    // --- configuration ---
+    Joystick& AddJoystick(std::string name);
+    // Binds a button to keys, replacing an earlier binding of that name.
+    InputButton& BindButton(std::string name, std::vector<std::string> keys);
+    void SetPointerSink(PointerSink* sink) { sink_ = sink; }
+
+    // The window applies these (SDL_ShowCursor, grabs); the logic sets them.
+    bool cursorVisible = true;
+    CursorLockMode cursorLock = CursorLockMode::None;
+
+    void FrameBegin() override;
+
+private:
+    void Enqueue(InputEventKind kind, int pointerId, Vec2 position, std::string_view key);
+    void Apply(const InputEvent& e);
+    void ApplyKey(std::string_view key, bool down);
+    Joystick* JoystickOf(int pointerId) const;
+    Vec2 KeyAxes() const;
+    void UpdateJoysticks();
+
+    std::vector<InputEvent> queue_;
+    std::vector<InputEvent> applying_;
+    std::vector<InputEvent> heldKeys_;  // only their names are used
+    std::vector<std::unique_ptr<Joystick>> joysticks_;
+    std::vector<std::unique_ptr<InputButton>> buttons_;
+    Vec2 pad_{0.f};
+    PointerSink* sink_ = nullptr;
+    long long frame_ = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,12 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/content/FieldVisitor.h"
+
+namespace qm {
+
+void Graphic::visit(FieldVisitor& v) {
+    v.Field("color", color);
+    v.Field("raycastTarget", raycastTarget);
+}
+
+}  // namespace qm

@@ -1,0 +1,76 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/FieldVisitor.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+
+namespace qm {
+namespace {
+// Content files give two-component values as three-component ones; z is ignored.
+void Field2(FieldVisitor& v, const char* name, Vec2& value) {
+    Vec3 wide(value, 0.f);
+    v.Field(name, wide);
+    value = Vec2(wide);
+}
+}  // namespace
+
+QM_REGISTER_COMPONENT(RectTransform);
+
+void RectTransform::visit(FieldVisitor& v) {
+    Field2(v, "anchorMin", anchorMin);
+    Field2(v, "anchorMax", anchorMax);
+    Field2(v, "pivot", pivot);
+    Field2(v, "sizeDelta", sizeDelta);
+}
+
+void RectTransform::SetStretch() {
+    anchorMin = Vec2(0.f);
+    anchorMax = Vec2(1.f);
+    sizeDelta = Vec2(0.f);
+    SetAnchoredPosition(Vec2(0.f));
+}
+
+Vec2 RectTransform::anchoredPosition() const { return Vec2(transform().localPosition()); }
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    transform().SetLocalPosition(Vec3(p, transform().localPosition().z));
+}
+
+void RectTransform::ParentSpace(Rect& rect, UiMapping& mapping) const {
+    GameObject* parent = gameObject().parent();
+    if (parent && !parent->GetComponent<Canvas>()) {
+        if (const auto* p = parent->GetComponent<RectTransform>()) {
+            rect = p->localRect_;
+            mapping = p->space_;
+            return;
+        }
+    }
+    mapping = UiMapping{};
+    const Vec2 size = World::Current().GetSystem<UiSystem>().CanvasSize();
+    rect = Rect{0, 0, size.x, size.y};
+}
+
+Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
+    const Vec2 a0 = parentRect.Min() + anchorMin * parentRect.Size();
+    const Vec2 a1 = parentRect.Min() + anchorMax * parentRect.Size();
+    return a0 + (a1 - a0) * pivot;
+}
+
+Vec2 RectTransform::canvasPosition() const {
+    Rect parentRect;
+    UiMapping mapping;
+    ParentSpace(parentRect, mapping);
+    return mapping.Apply(AnchorReference(parentRect) + anchoredPosition());
+}
+
+void RectTransform::SetCanvasPosition(Vec2 canvasPoint) {
+    Rect parentRect;
+    UiMapping mapping;
+    ParentSpace(parentRect, mapping);
+    SetAnchoredPosition(mapping.Inverse(canvasPoint) - AnchorReference(parentRect));
+}
+
+}  // namespace qm

@@ -1,0 +1,49 @@
+#pragma once
+// Where a widget sits inside its parent's rect: anchors (fractions of the parent rect), a pivot
+// (fraction of its own rect) and a size added to the anchor span. The position of the pivot
+// relative to the anchors is the object's transform local position (x, y), so move tweens and
+// SetLocalPosition move widgets; the transform's local scale scales a widget about its pivot.
+//
+//   centred 200x80 button:   anchors (0.5, 0.5), pivot (0.5, 0.5), sizeDelta (200, 80)
+//   stretched over parent:   anchorMin (0, 0), anchorMax (1, 1), sizeDelta (0, 0)
+#include "engine/ui/Rect.h"
+#include "engine/ui/UiComponent.h"
+
+namespace qm {
+
+class RectTransform : public UiComponent {
+public:
+    RectTransform() : UiComponent(UiKind::RectTransform) {}
+
+    Vec2 anchorMin{0.5f};
+    Vec2 anchorMax{0.5f};
+    Vec2 pivot{0.5f};
+    Vec2 sizeDelta{100.f};
+
+    void SetStretch();  // fill the parent rect exactly
+    Vec2 anchoredPosition() const;
+    void SetAnchoredPosition(Vec2 p);
+
+    // From the last layout pass: the rect in canvas units, scales applied.
+    const Rect& rect() const { return canvasRect_; }
+    // The pivot in canvas units, and placing it there (screen-placed widgets such as HP bars).
+    // Uses the parent's last layout, so a widget just parented is placed right at once.
+    Vec2 canvasPosition() const;
+    void SetCanvasPosition(Vec2 canvasPoint);
+
+    void visit(FieldVisitor& v) override;
+
+    // --- written by the layout ---
+    // Own rect in own space (which matches the parent's space but for the own scale).
+    Rect localRect_;
+    // Own space to canvas, for this widget's children.
+    UiMapping space_;
+    Rect canvasRect_;
+
+private:
+    // The parent's rect and mapping (the canvas itself at the root).
+    void ParentSpace(Rect& rect, UiMapping& mapping) const;
+    Vec2 AnchorReference(const Rect& parentRect) const;
+};
+
+}  // namespace qm

@@ -1,0 +1,71 @@
+#pragma once
+// The UI service: canvas scaling, the per-frame layout and draw list, pointer routing and the
+// selected object, and the list of live 3D texts.
+//
+// Canvas units: the portrait reference resolution (1080x1920) scaled to the window with
+// `match` between fitting the width (0) and the height (1), in log space; the canvas is the
+// window divided by that scale, origin bottom-left, y up. The window size is the camera's
+// Screen (headless 540x960, so the canvas is exactly 1080x1920); the window converts its pointer
+// positions with WindowToCanvas, projected screen points (bottom-left origin) go through
+// ScreenToCanvas.
+//
+// The layout runs at the end of every frame (after deferred destruction, so the draw list is
+// safe to read until the next frame) and again before each pointer event.
+#include <vector>
+
+#include "engine/input/PointerSink.h"
+#include "engine/scene/System.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UiDrawItem.h"
+
+namespace qm {
+
+class Canvas;
+class Text3D;
+class GameObject;
+
+class UiSystem : public System, public PointerSink {
+public:
+    static constexpr int kOrder = 400;
+    // Becomes the current world's pointer sink.
+    UiSystem();
+
+    Vec2 referenceResolution{1080.f, 1920.f};
+    float match = 0.5f;
+
+    Vec2 ScreenSize() const;
+    float ScaleFactor() const;
+    Vec2 CanvasSize() const { return ScreenSize() / ScaleFactor(); }
+    Vec2 WindowToCanvas(Vec2 pixelsFromTopLeft) const;
+    Vec2 CanvasToWindow(Vec2 canvasPoint) const;
+    Vec2 ScreenToCanvas(Vec2 pixelsFromBottomLeft) const;
+
+    void Layout();
+    const std::vector<UiDrawItem>& DrawList() const { return drawList_; }
+    // The topmost widget that takes the pointer at a canvas point (from the last layout).
+    GameObject* HitTest(Vec2 canvasPoint) const;
+
+    bool PointerDown(int pointerId, Vec2 canvasPosition) override;
+    void PointerMove(int pointerId, Vec2 canvasPosition) override;
+    void PointerUp(int pointerId, Vec2 canvasPosition) override;
+
+    GameObject* SelectedObject() const { return router_.Selected(); }
+    void SetSelectedObject(GameObject* object) { router_.SetSelected(object); }
+    const PointerRouter& router() const { return router_; }
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void AddText3D(Text3D& text);
+    void RemoveText3D(Text3D& text);
+    const std::vector<Text3D*>& Texts3D() const { return texts3D_; }
+
+    void FrameEnd() override { Layout(); }
+
+private:
+    std::vector<Canvas*> canvases_;
+    std::vector<Text3D*> texts3D_;
+    std::vector<UiDrawItem> drawList_;
+    PointerRouter router_;
+};
+
+}  // namespace qm

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/WavFile.h"
+#include "engine/core/Files.h"
+#include "engine/scene/Time.h"
+#include "support/TestWorld.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Clips of known lengths in a content folder of the test's own.
+class AudioSourceTest : public test::WorldTest {
+protected:
+    fs::path folder = fs::path(testing::TempDir()) / "qm-audio-test";
+
+    void SetUp() override {
+        fs::create_directories(folder / "audio");
+        WriteClip("Lobby", 2.0f);
+        WriteClip("Click", 0.25f);
+        Files::SetContentFolder(folder);
+    }
+    void TearDown() override { Files::SetContentFolder({}); }
+
+    void WriteClip(const char* name, float seconds) {
+        std::vector<int16_t> samples(static_cast<size_t>(seconds * 8000), 1000);
+        ASSERT_TRUE(WavFile::Write(folder / "audio" / (std::string(name) + ".wav"), samples, 8000));
+    }
+
+    AudioSource& Source(const char* clip) {
+        auto& s = world.CreateObject(clip).AddComponent<AudioSource>();
+        s.clip = clip;
+        return s;
+    }
+    NullAudioDevice& device() { return static_cast<NullAudioDevice&>(world.GetSystem<AudioSystem>().device()); }
+    void Frames(int n) { world.RunFrames(n, 0.1f); }
+};
+
+TEST_F(AudioSourceTest, PlaysAndAdvancesOnUnscaledTime) {
+    AudioSource& music = Source("Lobby");
+    music.Play();
+    EXPECT_TRUE(music.isPlaying());
+    Time::SetTimeScale(0.f);  // a paused game still plays its music
+    Frames(5);
+    EXPECT_NEAR(music.time(), 0.5f, 1e-4f);
+    ASSERT_EQ(device().Voices().size(), 1u);
+    EXPECT_EQ(device().Voices()[0].clip, "Lobby");
+}
+
+TEST_F(AudioSourceTest, OneShotStopsAtTheEndAndLoopsWrapRound) {
+    AudioSource& click = Source("Click");
+    AudioSource& music = Source("Lobby");
+    music.SetLoop(true);
+    click.Play();
+    music.Play();
+    Frames(2);
+    EXPECT_TRUE(click.isPlaying());
+    Frames(1);  // 0.3 s: past the 0.25 s clip
+    EXPECT_FALSE(click.isPlaying());
+    EXPECT_EQ(click.time(), 0.f);
+    Frames(22);  // 2.5 s into a 2 s loop
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_NEAR(music.time(), 0.5f, 1e-3f);
+}
+
+TEST_F(AudioSourceTest, PlayAgainRestartsFromTheBeginningWithoutOverlap) {
+    AudioSource& click = Source("Click");
+    click.Play();
+    Frames(1);
+    click.Play();
+    EXPECT_EQ(click.time(), 0.f);
+    EXPECT_EQ(device().Voices().size(), 1u);
+    Frames(2);
+    EXPECT_TRUE(click.isPlaying());  // 0.2 s into the second play
+}
+
+TEST_F(AudioSourceTest, TurningLoopOffLetsThePassFinish) {
+    AudioSource& music = Source("Lobby");
+    music.SetLoop(true);
+    music.Play();
+    Frames(25);  // 0.5 s into the second pass
+    music.SetLoop(false);
+    Frames(14);  // 1.9 s
+    EXPECT_TRUE(music.isPlaying());
+    Frames(2);
+    EXPECT_FALSE(music.isPlaying());
+}
+
+TEST_F(AudioSourceTest, MutingByVolumeKeepsPlaying) {
+    AudioSource& music = Source("Lobby");
+    music.SetLoop(true);
+    music.SetVolume(0.f);  // muted before it starts: it starts silent
+    music.Play();
+    Frames(3);
+    ASSERT_EQ(device().Voices().size(), 1u);
+    EXPECT_EQ(device().Voices()[0].volume, 0.f);
+    EXPECT_TRUE(music.isPlaying());
+    music.SetVolume(0.5f);
+    EXPECT_EQ(device().Voices()[0].volume, 0.5f);
+    EXPECT_NEAR(music.time(), 0.3f, 1e-4f);
+    music.SetVolume(7.f);
+    EXPECT_EQ(music.volume(), 1.f);
+}
+
+TEST_F(AudioSourceTest, StopAndDeactivationStop) {
+    AudioSource& a = Source("Lobby");
+    AudioSource& b = Source("Click");
+    a.Play();
+    b.Play();
+    a.Stop();
+    EXPECT_FALSE(a.isPlaying());
+    b.gameObject().SetActive(false);
+    EXPECT_FALSE(b.isPlaying());
+    EXPECT_TRUE(device().Voices().empty());
+}
+
+TEST_F(AudioSourceTest, MissingClipsAreLoggedAndDoNotPlay) {
+    AudioSource& s = Source("noSuchClip");
+    s.Play();
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_TRUE(log.ContainsSubstring("Audio clip 'noSuchClip' not found"));
+    AudioSource& empty = Source("");
+    empty.Play();
+    EXPECT_TRUE(log.ContainsSubstring("has no clip"));
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakePlaysOnEachActivation) {
+    GameObject& o = world.CreateObject("Jingle");
+    o.SetActive(false);
+    auto& s = o.AddComponent<AudioSource>();
+    s.clip = "Click";
+    s.playOnAwake = true;
+    o.SetActive(true);
+    EXPECT_TRUE(s.isPlaying());
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "support/TestWorld.h"
+
+namespace qm {
+namespace {
+
+class InputTest : public test::WorldTest {
+protected:
+    InputSystem& input = world.GetSystem<InputSystem>();
+    const Joystick& stick = *input.FindJoystick("Movement");
+
+    void Frame() { world.Step(1.f / 60.f); }
+};
+
+// Records what the logic sees of "Fire1" during each frame's tick.
+class FireProbe : public Component {
+public:
+    std::vector<std::string> seen;
+    void Tick() override {
+        std::string s;
+        if (Input::GetButtonDown("Fire1")) s += "down ";
+        if (Input::GetButton("Fire1")) s += "held ";
+        if (Input::GetButtonUp("Fire1")) s += "up ";
+        seen.push_back(s);
+    }
+};
+
+TEST_F(InputTest, FloatingStickCentresWhereTheFingerLandsAndHonoursTheDeadZone) {
+    struct Case {
+        Vec2 press, drag, axes;
+    };
+    // Radius 150 canvas units, dead zone 0.15 (22.5 units).
+    const Case cases[] = {
+        {{500, 500}, {510, 500}, {0, 0}},          // inside the dead zone
+        {{500, 500}, {520, 500}, {0, 0}},          // 0.133: still inside
+        {{500, 500}, {530, 500}, {0.2f, 0}},       // beyond it: the true deflection
+        {{100, 1800}, {100, 1725}, {0, -0.5f}},    // the centre is where the finger landed
+        {{300, 300}, {900, 300}, {1, 0}},          // clamped to a full push
+        {{300, 300}, {300 + 300, 300 + 300}, {0.70710678f, 0.70710678f}},
+    };
+    int pointer = 1;
+    for (const Case& c : cases) {
+        input.PointerDown(pointer, c.press);
+        input.PointerMove(pointer, c.drag);
+        Frame();
+        EXPECT_NEAR(stick.Horizontal(), c.axes.x, 1e-4f) << c.drag.x << "," << c.drag.y;
+        EXPECT_NEAR(stick.Vertical(), c.axes.y, 1e-4f) << c.drag.x << "," << c.drag.y;
+        EXPECT_EQ(stick.Centre(), c.press);
+        input.PointerUp(pointer, c.drag);
+        Frame();
+        EXPECT_FALSE(stick.IsTouched());
+        EXPECT_EQ(stick.Axes(), Vec2(0.f));
+        ++pointer;
+    }
+}
+
+TEST_F(InputTest, SecondFingerDoesNotTakeTheStick) {
+    input.PointerDown(1, {500, 500});
+    input.PointerDown(2, {100, 100});
+    input.PointerMove(2, {400, 100});
+    input.PointerMove(1, {500, 575});
+    Frame();
+    EXPECT_EQ(stick.PointerId(), 1);
+    EXPECT_NEAR(stick.Horizontal(), 0.f, 1e-5f);
+    EXPECT_NEAR(stick.Vertical(), 0.5f, 1e-5f);
+}
+
+TEST_F(InputTest, KeysMapToTheMovementAxes) {
+    struct Case {
+        std::vector<std::string> keys;
+        Vec2 axes;
+    };
+    const float d = 0.70710678f;
+    const Case cases[] = {
+        {{"W"}, {0, 1}},         {{"S"}, {0, -1}},      {{"A"}, {-1, 0}},      {{"D"}, {1, 0}},
+        {{"Up"}, {0, 1}},        {{"Down"}, {0, -1}},   {{"Left"}, {-1, 0}},   {{"Right"}, {1, 0}},
+        {{"w", "d"}, {d, d}},    {{"A", "D"}, {0, 0}},  {{"Left", "S"}, {-d, -d}},
+        {{"Q"}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& k : c.keys) input.KeyDown(k);
+        Frame();
+        EXPECT_NEAR(stick.Horizontal(), c.axes.x, 1e-5f) << c.keys.front();
+        EXPECT_NEAR(stick.Vertical(), c.axes.y, 1e-5f) << c.keys.front();
+        for (const auto& k : c.keys) input.KeyUp(k);
+        Frame();
+        EXPECT_EQ(stick.Axes(), Vec2(0.f));
+    }
+}
+
+TEST_F(InputTest, TouchBeatsGamepadBeatsKeys) {
+    input.KeyDown("D");
+    input.GamepadStick({0.1f, 0.05f});  // inside the dead zone: the keys count
+    Frame();
+    EXPECT_EQ(stick.Axes(), Vec2(1, 0));
+
+    input.GamepadStick({0.f, -0.6f});
+    Frame();
+    EXPECT_NEAR(stick.Vertical(), -0.6f, 1e-5f);
+    EXPECT_EQ(stick.Horizontal(), 0.f);
+
+    input.PointerDown(3, {200, 200});
+    input.PointerMove(3, {125, 200});
+    Frame();
+    EXPECT_NEAR(stick.Horizontal(), -0.5f, 1e-5f);
+    EXPECT_EQ(stick.Vertical(), 0.f);
+}
+
+TEST_F(InputTest, Fire1IsPressedOnlyOnTheFrameItWentDown) {
+    auto& probe = world.CreateObject("probe").AddComponent<FireProbe>();
+    Frame();  // starts the probe
+    input.KeyDown("Left Ctrl");
+    Frame();
+    input.KeyDown("Left Ctrl");  // key repeat: not a new press
+    Frame();
+    input.KeyUp("Left Ctrl");
+    Frame();
+    Frame();
+    // A tap inside one frame still reads as pressed (and released) on that frame.
+    input.GamepadButton("a", true);
+    input.GamepadButton("a", false);
+    Frame();
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"", "down held ", "held ", "up ", "", "down up "}));
+}
+
+TEST_F(InputTest, HeldWhileAnyBoundKeyIsHeld) {
+    input.KeyDown("Left Ctrl");
+    input.KeyDown("Right Ctrl");
+    input.KeyUp("Left Ctrl");
+    Frame();
+    EXPECT_TRUE(Input::GetButton("Fire1"));
+    EXPECT_FALSE(Input::GetButtonUp("Fire1"));
+    input.KeyUp("Right Ctrl");
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+}
+
+TEST_F(InputTest, UnknownNamesWarnOnceAndReadIdle) {
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+    EXPECT_EQ(Input::GetJoystick("Aim"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Input button 'Jump' is not defined"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Input joystick 'Aim' is not defined"));
+}
+
+TEST_F(InputTest, BindingReplacesEarlierKeys) {
+    input.BindButton("Fire1", {"Space"});
+    input.KeyDown("Left Ctrl");
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    input.KeyDown("space");
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "UiScene.h"
+#include "engine/camera/Screen.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text3D.h"
+
+namespace qm {
+namespace {
+
+class LayoutTest : public test::UiTest {
+protected:
+    void TearDown() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
+
+    RectTransform& Rt(GameObject& o) { return *o.GetComponent<RectTransform>(); }
+    static void ExpectRect(const Rect& r, Rect want) {
+        EXPECT_NEAR(r.x, want.x, 1e-3f);
+        EXPECT_NEAR(r.y, want.y, 1e-3f);
+        EXPECT_NEAR(r.w, want.w, 1e-3f);
+        EXPECT_NEAR(r.h, want.h, 1e-3f);
+    }
+};
+
+TEST_F(LayoutTest, PortraitReferenceCanvasScalesToTheWindow) {
+    struct Case {
+        int w, h;
+        float match;
+        Vec2 canvas;
+    };
+    const Case cases[] = {
+        {540, 960, 0.5f, {1080, 1920}},    // headless default
+        {1080, 1920, 0.5f, {1080, 1920}},
+        {720, 1920, 0.f, {1080, 2880}},    // match width: the width is always 1080
+        {720, 1920, 1.f, {720, 1920}},     // match height
+        {1280, 720, 1.f, {3413.333f, 1920}},
+        {1280, 720, 0.5f, {1280 / std::sqrt(1280.f / 1080 * 720.f / 1920), 720 / std::sqrt(1280.f / 1080 * 720.f / 1920)}},
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        ui.match = c.match;
+        EXPECT_NEAR(ui.CanvasSize().x, c.canvas.x, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(ui.CanvasSize().y, c.canvas.y, 0.01f) << c.w << "x" << c.h;
+    }
+    Screen::SetSize(540, 960);
+    EXPECT_EQ(ui.WindowToCanvas({0, 0}), Vec2(0, 1920));  // top-left pixel
+    EXPECT_EQ(ui.WindowToCanvas({270, 960}), Vec2(540, 0));
+    EXPECT_EQ(ui.ScreenToCanvas({270, 480}), Vec2(540, 960));
+    EXPECT_EQ(ui.CanvasToWindow({540, 0}), Vec2(270, 960));
+}
+
+TEST_F(LayoutTest, AnchorsPivotAndSizeResolveInsideTheParent) {
+    GameObject& panel = Widget("Panel", canvas, {100, 200}, {800, 1000});
+    struct Case {
+        Vec2 anchorMin, anchorMax, pivot, size, position;
+        Rect want;  // canvas units
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 80}, {0, 0}, {400, 660, 200, 80}},       // centred
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 80}, {50, -100}, {450, 560, 200, 80}},   // offset
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -60}, {0, 0}, {120, 230, 760, 940}},                  // inset stretch
+        {{1, 1}, {1, 1}, {1, 1}, {300, 100}, {-10, -10}, {590, 1090, 300, 100}},                   // top-right corner
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, 0}, {100, 1080, 800, 120}},                      // top bar
+    };
+    for (const Case& c : cases) {
+        GameObject& w = Widget("W", panel, {}, {});
+        auto& rt = Rt(w);
+        rt.anchorMin = c.anchorMin;
+        rt.anchorMax = c.anchorMax;
+        rt.pivot = c.pivot;
+        rt.sizeDelta = c.size;
+        rt.SetAnchoredPosition(c.position);
+        ui.Layout();
+        ExpectRect(rt.rect(), c.want);
+        world.DestroyImmediate(&w);
+    }
+}
+
+TEST_F(LayoutTest, ScaleShrinksAWidgetAndItsChildrenAboutItsPivot) {
+    GameObject& button = Widget("Button", canvas, {100, 100}, {200, 100});
+    auto& rt = Rt(button);
+    rt.pivot = {0.5f, 0.5f};
+    rt.SetAnchoredPosition({200, 150});  // pivot at the same spot: rect 100..300 x 100..200
+    GameObject& label = Widget("Label", button, {20, 10}, {100, 50});
+    button.transform().SetLocalScale({0.5f, 0.5f, 1});
+    ui.Layout();
+    ExpectRect(rt.rect(), {150, 125, 100, 50});
+    // The label sat 20,10 inside the button's corner: now half as far, half as big.
+    ExpectRect(Rt(label).rect(), {160, 130, 50, 25});
+}
+
+TEST_F(LayoutTest, CanvasPositionPlacesThePivotUnderScaledParents) {
+    GameObject& parent = Widget("HpBars", canvas, {0, 0}, {1080, 1920});
+    parent.transform().SetLocalScale({2, 2, 1});  // scaled about its bottom-left pivot
+    GameObject& bar = Widget("Bar", parent, {}, {100, 20});
+    auto& rt = Rt(bar);
+    rt.anchorMin = rt.anchorMax = Vec2(0.5f);
+    rt.pivot = Vec2(0.5f);
+    ui.Layout();
+    rt.SetCanvasPosition({300, 700});
+    EXPECT_NEAR(rt.canvasPosition().x, 300, 1e-3f);
+    EXPECT_NEAR(rt.canvasPosition().y, 700, 1e-3f);
+    ui.Layout();
+    ExpectRect(rt.rect(), {200, 680, 200, 40});
+}
+
+TEST_F(LayoutTest, SliderValueDrivesItsFill) {
+    GameObject& bar = Widget("Bar", canvas, {0, 0}, {400, 40});
+    GameObject& fill = Widget("Fill", bar, {}, {});
+    Rt(fill).SetStretch();
+    auto& slider = bar.AddComponent<Slider>();
+    slider.fillRect = &Rt(fill);
+    const float values[] = {1.f, 0.25f, 0.f, 1.5f, -1.f};
+    const float widths[] = {400, 100, 0, 400, 0};
+    for (int i = 0; i < 5; ++i) {
+        slider.value = values[i];
+        ui.Layout();
+        EXPECT_NEAR(Rt(fill).rect().w, widths[i], 1e-3f) << values[i];
+    }
+}
+
+TEST_F(LayoutTest, DrawListFollowsCanvasOrderThenTreeOrderWithResolvedColours) {
+    GameObject& overlay = MakeCanvas("Overlay", 5);
+    GameObject& top = Widget("Top", overlay, {}, {10, 10});
+    top.AddComponent<Image>().color = {1, 0, 0, 1};
+    GameObject& panel = Widget("Panel", canvas, {}, {10, 10});
+    auto& group = panel.AddComponent<CanvasGroup>();
+    group.alpha = 0.5f;
+    panel.AddComponent<Image>().color = {1, 1, 1, 0.8f};
+    GameObject& child = Widget("Child", panel, {}, {10, 10});
+    child.AddComponent<Image>();
+    GameObject& hidden = Widget("Hidden", panel, {}, {10, 10});
+    hidden.AddComponent<Image>();
+    hidden.SetActive(false);
+    GameObject& off = Widget("Off", panel, {}, {10, 10});
+    off.AddComponent<Image>().SetEnabled(false);
+    ButtonAt("Locked", panel, {}, {10, 10}).interactable = false;
+
+    ui.Layout();
+    const auto& list = ui.DrawList();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].graphic->gameObject().name, "Panel");
+    EXPECT_NEAR(list[0].color.a, 0.4f, 1e-6f);
+    EXPECT_EQ(list[1].graphic->gameObject().name, "Child");
+    EXPECT_NEAR(list[1].color.a, 0.5f, 1e-6f);
+    EXPECT_EQ(list[2].graphic->gameObject().name, "Locked");
+    EXPECT_NEAR(list[2].color.r, 0.78f, 1e-6f);       // the disabled tint
+    EXPECT_NEAR(list[2].color.a, 0.25f, 1e-6f);
+    EXPECT_EQ(list[3].graphic->gameObject().name, "Top");
+    EXPECT_EQ(list[3].sortOrder, 5);
+    ASSERT_NE(list[3].image(), nullptr);
+    EXPECT_EQ(list[3].text(), nullptr);
+}
+
+TEST_F(LayoutTest, LiveTexts3DAreListed) {
+    GameObject& number = world.CreateObject("TxtDamage");
+    Text3D& text = number.AddComponent<Text3D>();
+    ASSERT_EQ(ui.Texts3D().size(), 1u);
+    EXPECT_EQ(ui.Texts3D()[0], &text);
+    number.SetActive(false);
+    EXPECT_TRUE(ui.Texts3D().empty());
+}
+
+}  // namespace
+}  // namespace qm
