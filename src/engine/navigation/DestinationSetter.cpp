@@ -1,0 +1,19 @@
+#include "engine/navigation/DestinationSetter.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/FieldVisitor.h"
+#include "engine/navigation/PathFollower.h"
+
+namespace qm {
+
+QM_REGISTER_COMPONENT(DestinationSetter);
+
+void DestinationSetter::visit(FieldVisitor& v) { v.Ref("target", target); }
+
+void DestinationSetter::Tick() {
+    GameObject* t = target.Get();
+    if (!t || !t->activeInHierarchy()) return;
+    if (auto* f = GetComponent<PathFollower>()) f->SetDestination(t->transform().position());
+}
+
+}  // namespace qm

@@ -1,0 +1,24 @@
+#include "engine/navigation/NavGeometry.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/FieldVisitor.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/scene/World.h"
+
+namespace qm {
+
+QM_REGISTER_COMPONENT(NavGeometry);
+
+void NavGeometry::visit(FieldVisitor& v) {
+    v.Enum("area", area, {"Walkable", "Obstacle"});
+    v.Field("center", center);
+    v.Field("size", size);
+}
+
+void NavGeometry::OnEnable() { World::Current().GetSystem<NavigationWorld>().Register(*this); }
+
+void NavGeometry::OnDisable() {
+    if (auto* n = World::Current().FindSystem<NavigationWorld>()) n->Unregister(*this);
+}
+
+}  // namespace qm

@@ -1,0 +1,25 @@
+#include "engine/navigation/NavMeshSettings.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/FieldVisitor.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/scene/World.h"
+
+namespace qm {
+
+QM_REGISTER_COMPONENT(NavMeshSettings);
+
+void NavMeshSettings::visit(FieldVisitor& v) {
+    v.Field("agentRadius", agentRadius);
+    v.Field("agentHeight", agentHeight);
+    v.Field("agentMaxClimb", agentMaxClimb);
+    v.Field("agentMaxSlope", agentMaxSlope);
+    v.Field("cellSize", cellSize);
+    v.Field("cellHeight", cellHeight);
+    v.Field("maxAgents", maxAgents);
+    v.Field("placementRange", placementRange);
+}
+
+void NavMeshSettings::OnEnable() { World::Current().GetSystem<NavigationWorld>().MarkDirty(); }
+
+}  // namespace qm

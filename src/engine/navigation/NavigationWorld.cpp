@@ -1,0 +1,365 @@
+#include "engine/navigation/NavigationWorld.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/navigation/NavGeometry.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshSettings.h"
+#include "engine/navigation/PathFollower.h"
+#include "engine/physics/PoseVersion.h"
+#include "engine/scene/World.h"
+
+namespace qm {
+namespace {
+
+// A moving destination is re-planned once it has drifted this far from the last request, so a
+// crowd chasing moving targets does not search paths every frame.
+constexpr float kRepathDistance = 0.3f;
+constexpr float kMinAgentSize = 0.05f;
+
+Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+
+}  // namespace
+
+struct NavigationWorld::Impl {
+    struct GeometryRec {
+        NavGeometry* g;
+        uint32_t pose;
+        Vec3 center, size;
+        int area;
+    };
+    struct FollowerRec {
+        PathFollower* f = nullptr;
+        int agent = -1;
+        int active = -1;
+        uint32_t pose = ~0u;
+        bool requested = false;  // the crowd has a move target for it
+        Vec3 goal{0.f};          // the destination as last requested
+        Vec3 target{0.f};        // where that request was snapped on the mesh
+        bool problemLogged = false;
+        dtCrowdAgentParams applied{};
+    };
+
+    std::vector<GeometryRec> geometry;
+    std::vector<FollowerRec> followers;
+    std::vector<int> freeFollowers, activeFollowers;
+    NavMeshPtr mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    dtQueryFilter filter;
+    float placementRange = 10.f;
+    bool dirty = true;
+
+    static GeometryRec Snapshot(NavGeometry& g) {
+        return {&g, PoseVersion(g.gameObject()), g.center, g.size, static_cast<int>(g.area)};
+    }
+
+    bool GeometryChanged() const {
+        for (const GeometryRec& r : geometry) {
+            const GeometryRec now = Snapshot(*r.g);
+            if (now.pose != r.pose || now.center != r.center || now.size != r.size || now.area != r.area) return true;
+        }
+        return false;
+    }
+
+    void DropAgents() {
+        for (int i : activeFollowers) {
+            FollowerRec& r = followers[static_cast<size_t>(i)];
+            if (r.agent >= 0 && crowd) crowd->removeAgent(r.agent);
+            r.agent = -1;
+            r.requested = false;
+            r.f->onMesh_ = false;
+        }
+    }
+
+    bool Build() {
+        DropAgents();
+        crowd.reset();
+        query.reset();
+        mesh.reset();
+        dirty = false;
+        static const NavMeshSettings defaults;
+        const NavMeshSettings* found = World::Current().FindObjectOfType<NavMeshSettings>();
+        const NavMeshSettings& s = found ? *found : defaults;
+        placementRange = std::max(s.placementRange, 0.1f);
+        std::vector<NavBox> boxes;
+        for (GeometryRec& r : geometry) {
+            r = Snapshot(*r.g);
+            NavGeometry& g = *r.g;
+            if (!(g.size.x > 0.f && g.size.y >= 0.f && g.size.z > 0.f)) {
+                Log::Error("NavGeometry on '" + g.gameObject().name + "': size must be positive; it is left out");
+                continue;
+            }
+            const Mat4 local = glm::translate(Mat4(1.f), g.center) * glm::scale(Mat4(1.f), 0.5f * g.size);
+            boxes.push_back({g.transform().localToWorld() * local, g.area == NavGeometry::Obstacle});
+        }
+        mesh = NavMeshBuilder::Build(s, boxes);
+        if (!mesh) return false;
+        query.reset(dtAllocNavMeshQuery());
+        crowd.reset(dtAllocCrowd());
+        const int maxAgents = std::clamp(s.maxAgents, 1, 4096);
+        if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !crowd ||
+            !crowd->init(maxAgents, std::max(s.agentRadius, 0.5f) * 2.f, mesh.get())) {
+            Log::Error("Navigation: the crowd could not be set up");
+            crowd.reset();
+            query.reset();
+            mesh.reset();
+            return false;
+        }
+        // Medium-quality adaptive sampling: enough to unlock head-on pairs, cheap for big crowds.
+        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = 5;
+        p.adaptiveRings = 2;
+        p.adaptiveDepth = 2;
+        crowd->setObstacleAvoidanceParams(0, &p);
+        return true;
+    }
+
+    bool Snap(const Vec3& p, float range, dtPolyRef& ref, Vec3& out) const {
+        const float small[3] = {1.f, 2.f, 1.f};
+        const float large[3] = {range, range, range};
+        float nearest[3];
+        ref = 0;
+        for (const float* ext : {small, large}) {
+            if (dtStatusSucceed(query->findNearestPoly(&p.x, ext, &filter, &ref, nearest)) && ref) {
+                out = V(nearest);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static dtCrowdAgentParams ParamsOf(const PathFollower& f) {
+        dtCrowdAgentParams p{};
+        p.radius = std::max(f.radius, kMinAgentSize);
+        p.height = std::max(f.height, kMinAgentSize);
+        p.maxAcceleration = std::max(f.acceleration, 0.f);
+        p.maxSpeed = std::max(f.maxSpeed, 0.f);
+        p.collisionQueryRange = p.radius * 8.f;
+        p.pathOptimizationRange = p.radius * 30.f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        if (f.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.separationWeight = f.avoidance ? 2.f : 0.f;
+        return p;
+    }
+
+    static bool Same(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+        return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+               a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags && a.separationWeight == b.separationWeight;
+    }
+
+    void Report(FollowerRec& r, const std::string& text) {
+        if (!r.problemLogged) Log::Error("PathFollower on '" + r.f->gameObject().name + "': " + text);
+        r.problemLogged = true;
+    }
+
+    bool Join(FollowerRec& r) {
+        PathFollower& f = *r.f;
+        dtPolyRef ref;
+        Vec3 at;
+        if (!Snap(f.transform().position(), placementRange, ref, at)) {
+            Report(r, "no nav mesh within " + std::to_string(placementRange) + " units; it stands still");
+            return false;
+        }
+        r.applied = ParamsOf(f);
+        r.agent = crowd->addAgent(&at.x, &r.applied);
+        if (r.agent < 0) {
+            Report(r, "the crowd is full; it stands still");
+            return false;
+        }
+        r.problemLogged = false;
+        r.requested = false;
+        f.onMesh_ = true;
+        return true;
+    }
+
+    void Stop(FollowerRec& r) {
+        crowd->resetMoveTarget(r.agent);
+        dtCrowdAgent* ag = crowd->getEditableAgent(r.agent);
+        for (float* v : {ag->vel, ag->dvel, ag->nvel}) v[0] = v[1] = v[2] = 0.f;
+        r.requested = false;
+    }
+
+    void Request(FollowerRec& r) {
+        const Vec3 goal = r.f->destination_;
+        dtPolyRef ref;
+        Vec3 at;
+        if (!Snap(goal, placementRange, ref, at)) {
+            Report(r, "its destination is not within " + std::to_string(placementRange) + " units of the nav mesh");
+            return;
+        }
+        crowd->requestMoveTarget(r.agent, ref, &at.x);
+        r.requested = true;
+        r.goal = goal;
+        r.target = at;
+    }
+
+    void Sync(FollowerRec& r) {
+        PathFollower& f = *r.f;
+        if (r.agent >= 0 && PoseVersion(f.gameObject()) != r.pose) {
+            // Moved by logic (a knockback, a spawn): re-placed where it now stands.
+            crowd->removeAgent(r.agent);
+            r.agent = -1;
+            r.requested = false;
+        }
+        if (r.agent < 0 && !Join(r)) return;
+        const dtCrowdAgentParams p = ParamsOf(f);
+        if (!Same(p, r.applied)) {
+            r.applied = p;
+            crowd->updateAgentParameters(r.agent, &p);
+        }
+        if (!f.canMove || !f.hasDestination_) {
+            if (r.requested) Stop(r);
+            f.destinationDirty_ = false;
+            return;
+        }
+        const Vec3 here = V(crowd->getAgent(r.agent)->npos);
+        if (f.destinationDirty_) {
+            f.destinationDirty_ = false;
+            f.reached_ = Flat(here, f.destination_) <= f.endReachedDistance;
+            if (r.requested ? Flat(r.goal, f.destination_) >= kRepathDistance : !f.reached_) Request(r);
+        } else if (!r.requested && !f.reached_) {
+            Request(r);  // may-move switched back on, or the agent rejoined
+        }
+    }
+
+    float Remaining(const FollowerRec& r, const dtCrowdAgent& ag) const {
+        const Vec3 here = V(ag.npos);
+        if (!r.requested || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return Flat(here, r.target);
+        float d = 0.f;
+        Vec3 prev = here;
+        for (int i = 0; i < ag.ncorners; ++i) {
+            const Vec3 c = V(&ag.cornerVerts[i * 3]);
+            d += Flat(prev, c);
+            prev = c;
+        }
+        if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+            d += Flat(prev, V(ag.corridor.getTarget()));
+        return d;
+    }
+
+    void WriteBack(FollowerRec& r) {
+        PathFollower& f = *r.f;
+        const dtCrowdAgent& ag = *crowd->getAgent(r.agent);
+        Transform& t = f.transform();
+        const Vec3 pos = V(ag.npos);
+        if (pos != t.position()) t.SetPosition(pos);
+        f.velocity_ = V(ag.vel);
+        const Vec3 flat(f.velocity_.x, 0.f, f.velocity_.z);
+        if (f.updateRotation && glm::length(flat) > 0.1f) t.SetRotation(LookRotation(flat));
+        if (f.hasDestination_) {
+            f.remaining_ = Remaining(r, ag);
+            f.reached_ = f.remaining_ <= f.endReachedDistance;
+            // Crowd agents only slow down near a goal: stop them at the arrival radius.
+            if (f.reached_ && r.requested) Stop(r);
+        }
+        r.pose = PoseVersion(f.gameObject());
+    }
+};
+
+NavigationWorld::NavigationWorld() : System(100), impl_(std::make_unique<Impl>()) {}
+
+NavigationWorld::~NavigationWorld() = default;
+
+void NavigationWorld::Update(float dt) {
+    Impl& m = *impl_;
+    if (m.activeFollowers.empty()) return;
+    if (m.dirty || m.GeometryChanged()) m.Build();
+    if (!m.crowd) return;
+    for (int i : m.activeFollowers) m.Sync(m.followers[static_cast<size_t>(i)]);
+    if (dt > 0.f) m.crowd->update(dt, nullptr);
+    for (int i : m.activeFollowers) {
+        Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
+        if (r.agent >= 0) m.WriteBack(r);
+    }
+}
+
+bool NavigationWorld::Rebuild() { return impl_->Build(); }
+void NavigationWorld::MarkDirty() { impl_->dirty = true; }
+bool NavigationWorld::HasNavMesh() const { return impl_->mesh != nullptr; }
+
+bool NavigationWorld::SamplePosition(const Vec3& p, float range, Vec3& out) {
+    Impl& m = *impl_;
+    if (m.dirty || m.GeometryChanged()) m.Build();
+    dtPolyRef ref;
+    return m.query && m.Snap(p, range, ref, out);
+}
+
+int NavigationWorld::AgentCount() const {
+    int n = 0;
+    for (int i : impl_->activeFollowers) n += impl_->followers[static_cast<size_t>(i)].agent >= 0;
+    return n;
+}
+
+void NavigationWorld::Register(NavGeometry& g) {
+    impl_->geometry.push_back(Impl::Snapshot(g));
+    impl_->dirty = true;
+}
+
+void NavigationWorld::Unregister(NavGeometry& g) {
+    std::erase_if(impl_->geometry, [&](const Impl::GeometryRec& r) { return r.g == &g; });
+    impl_->dirty = true;
+}
+
+void NavigationWorld::Register(PathFollower& f) {
+    Impl& m = *impl_;
+    if (!f.slot_.linked()) {
+        if (m.freeFollowers.empty()) {
+            f.slot_.index = static_cast<int>(m.followers.size());
+            m.followers.emplace_back();
+        } else {
+            f.slot_.index = m.freeFollowers.back();
+            m.freeFollowers.pop_back();
+        }
+        m.followers[static_cast<size_t>(f.slot_.index)].f = &f;
+    }
+    Impl::FollowerRec& r = m.followers[static_cast<size_t>(f.slot_.index)];
+    if (r.active >= 0) return;
+    r.active = static_cast<int>(m.activeFollowers.size());
+    m.activeFollowers.push_back(f.slot_.index);
+    r.agent = -1;
+    r.requested = false;
+}
+
+void NavigationWorld::Unregister(PathFollower& f) {
+    Impl& m = *impl_;
+    if (!f.slot_.linked()) return;
+    Impl::FollowerRec& r = m.followers[static_cast<size_t>(f.slot_.index)];
+    if (r.active < 0) return;
+    if (r.agent >= 0 && m.crowd) m.crowd->removeAgent(r.agent);
+    r.agent = -1;
+    r.requested = false;
+    f.onMesh_ = false;
+    const int last = m.activeFollowers.back();
+    m.activeFollowers[static_cast<size_t>(r.active)] = last;
+    m.followers[static_cast<size_t>(last)].active = r.active;
+    m.activeFollowers.pop_back();
+    r.active = -1;
+}
+
+void NavigationWorld::Release(PathFollower& f) {
+    if (!f.slot_.linked()) return;
+    Unregister(f);
+    impl_->followers[static_cast<size_t>(f.slot_.index)] = Impl::FollowerRec{};
+    impl_->freeFollowers.push_back(f.slot_.index);
+    f.slot_.index = -1;
+}
+
+}  // namespace qm

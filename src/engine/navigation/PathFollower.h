@@ -1,0 +1,50 @@
+#pragma once
+// Moves its object along a path to a destination, as an agent of the navigation crowd, in scaled
+// time (standing still at time scale 0). While `canMove` is off the agent stands in place (others
+// still steer around it). Disabling the component or deactivating its object takes the agent out
+// of the crowd; it rejoins where the object stands. Values below their floor are clamped:
+// maxSpeed, acceleration >= 0; radius, height >= 0.05.
+#include "engine/core/Math.h"
+#include "engine/physics/ServiceSlot.h"
+#include "engine/scene/Component.h"
+
+namespace qm {
+
+class PathFollower : public Component {
+public:
+    bool canMove = true;
+    float maxSpeed = 3.5f;
+    float acceleration = 20.f;
+    float radius = 0.5f;
+    float height = 2.f;
+    float endReachedDistance = 0.2f;
+    bool avoidance = true;       // crowd avoidance and separation from other agents
+    bool updateRotation = true;  // face the direction of travel
+
+    void visit(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    const Vec3& destination() const { return destination_; }
+    // A destination off the mesh leads to the nearest reachable point. NaN is logged and ignored.
+    void SetDestination(const Vec3& p);
+    bool hasDestination() const { return hasDestination_; }
+    bool reachedDestination() const { return reached_; }
+    float remainingDistance() const { return remaining_; }
+    const Vec3& velocity() const { return velocity_; }
+    bool onNavMesh() const { return onMesh_; }
+
+private:
+    friend class NavigationWorld;
+    Vec3 destination_{0.f};
+    bool hasDestination_ = false;
+    bool destinationDirty_ = false;
+    bool reached_ = false;
+    bool onMesh_ = false;
+    float remaining_ = 0.f;
+    Vec3 velocity_{0.f};
+    ServiceSlot slot_;
+};
+
+}  // namespace qm

@@ -1,0 +1,17 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/FieldVisitor.h"
+
+namespace qm {
+
+QM_REGISTER_COMPONENT(BoxCollider);
+
+void BoxCollider::visit(FieldVisitor& v) {
+    Collider::visit(v);
+    v.Field("size", size);
+}
+
+ShapeSpec BoxCollider::Spec(const Vec3& s) const { return {ShapeSpec::Box, 0.5f * size * glm::abs(s), 1}; }
+
+}  // namespace qm

@@ -1,0 +1,35 @@
+#pragma once
+// Base of the collider components. A collider joins the physics service while it is enabled and
+// its object active (OnEnable) and leaves it in OnDisable, dropping its contacts without events.
+// Its size follows the object's world scale; the object's tag and layer apply. A solid collider
+// on the same object as a PhysicsBody is that body's shape (the first such collider); every other
+// collider follows its transform.
+#include "engine/physics/ServiceSlot.h"
+#include "engine/physics/ShapeSpec.h"
+#include "engine/scene/Component.h"
+
+namespace qm {
+
+class PhysicsBody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0.f};  // local offset of the shape, scaled with the object
+
+    void visit(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The shape's world size for the given world scale, before the service's validation.
+    virtual ShapeSpec Spec(const Vec3& worldScale) const = 0;
+    // The body this collider is the shape of, if any.
+    PhysicsBody* attachedBody() const;
+
+private:
+    friend class PhysicsWorld;
+    ServiceSlot slot_;
+};
+
+}  // namespace qm

@@ -1,0 +1,136 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+
+namespace qm {
+
+GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+
+uint64_t ContactTracker::Key(int a, int b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+void ContactTracker::BeginStep() {
+    overlaps_.clear();
+    touches_.clear();
+    touching_.clear();
+}
+
+void ContactTracker::AddOverlap(int a, int b) { overlaps_.push_back(Key(a, b)); }
+
+void ContactTracker::AddTouch(int a, int b, const Collision& fromA) {
+    // Keys hold the lower record first; flip the view when the pair is stored the other way.
+    Touch t{Key(a, b), fromA};
+    if (a > b) {
+        t.fromA.collider = fromA.contacts[0].thisCollider;  // a's own collider, the other seen from b
+        t.fromA.relativeVelocity = -fromA.relativeVelocity;
+        for (int i = 0; i < fromA.contactCount; ++i) {
+            ContactPoint& p = t.fromA.contacts[static_cast<size_t>(i)];
+            std::swap(p.thisCollider, p.otherCollider);
+            p.normal = -p.normal;
+        }
+    }
+    touches_.push_back(t);
+}
+
+void ContactTracker::Queue(Kind kind, uint64_t key, const std::vector<Collider*>& colliders,
+                           const Collision* fromA) {
+    const int a = static_cast<int>(key >> 32);
+    const int b = static_cast<int>(key & 0xffffffffu);
+    Event& e = events_.emplace_back();
+    e.kind = kind;
+    e.a = a;
+    e.b = b;
+    e.serialA = serials_[static_cast<size_t>(a)];
+    e.serialB = serials_[static_cast<size_t>(b)];
+    e.ca.Reset(colliders[static_cast<size_t>(a)]);
+    e.cb.Reset(colliders[static_cast<size_t>(b)]);
+    if (fromA) e.fromA = *fromA;
+}
+
+void ContactTracker::EndStep(const std::vector<Collider*>& colliders) {
+    std::sort(overlaps_.begin(), overlaps_.end());
+    overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end()), overlaps_.end());
+    for (uint64_t key : overlaps_) {
+        const bool was = std::binary_search(lastOverlaps_.begin(), lastOverlaps_.end(), key);
+        Queue(was ? Kind::Stay : Kind::Enter, key, colliders, nullptr);
+    }
+    for (uint64_t key : lastOverlaps_)
+        if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) Queue(Kind::Exit, key, colliders, nullptr);
+    std::swap(overlaps_, lastOverlaps_);
+
+    // A pair may be reported by more than one manifold: only its first record counts.
+    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        const Touch& t = touches_[i];
+        if (i > 0 && touches_[i - 1].key == t.key) continue;
+        touching_.push_back(t.key);
+        if (!std::binary_search(lastTouching_.begin(), lastTouching_.end(), t.key))
+            Queue(Kind::Collision, t.key, colliders, &t.fromA);
+    }
+    std::swap(touching_, lastTouching_);
+}
+
+void ContactTracker::Forget(int record) {
+    auto involves = [record](uint64_t key) {
+        return static_cast<int>(key >> 32) == record || static_cast<int>(key & 0xffffffffu) == record;
+    };
+    std::erase_if(lastOverlaps_, involves);
+    std::erase_if(lastTouching_, involves);
+}
+
+bool ContactTracker::Live(const Event& e) const {
+    return e.ca && e.cb && serials_[static_cast<size_t>(e.a)] == e.serialA &&
+           serials_[static_cast<size_t>(e.b)] == e.serialB;
+}
+
+bool ContactTracker::Send(const Event& e, Collider& self, Collider& other, const Collision* collision) {
+    GameObject& object = self.gameObject();
+    // Re-read the list each time: a hook may add or remove components.
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        if (!Live(e)) return false;
+        Component& c = *object.components()[i];
+        if (!c.isActiveAndEnabled()) continue;
+        try {
+            switch (e.kind) {
+                case Kind::Enter: c.OnTriggerEnter(other); break;
+                case Kind::Stay: c.OnTriggerStay(other); break;
+                case Kind::Exit: c.OnTriggerExit(other); break;
+                case Kind::Collision: c.OnCollisionEnter(*collision); break;
+            }
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("Error in a contact hook of '") + object.name + "': " + ex.what());
+        }
+    }
+    return Live(e);
+}
+
+void ContactTracker::Deliver() {
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
+        if (!Live(e)) continue;
+        Collision fromB;
+        if (e.kind == Kind::Collision) {
+            fromB = e.fromA;
+            fromB.collider = e.ca.Get();
+            fromB.relativeVelocity = -e.fromA.relativeVelocity;
+            for (int k = 0; k < fromB.contactCount; ++k) {
+                ContactPoint& p = fromB.contacts[static_cast<size_t>(k)];
+                std::swap(p.thisCollider, p.otherCollider);
+                p.normal = -p.normal;
+            }
+        }
+        if (!Send(e, *e.ca, *e.cb, &e.fromA)) continue;
+        Send(e, *e.cb, *e.ca, &fromB);
+    }
+    events_.clear();
+}
+
+}  // namespace qm

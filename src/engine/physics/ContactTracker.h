@@ -1,0 +1,57 @@
+#pragma once
+// Trigger overlaps and solid touches by pair of collider records, diffed step against step into
+// enter/stay/exit and collision-enter events, then delivered to the components of both objects.
+// Delivery re-checks each side before every hook through the service's serial table (a record's
+// serial changes on every register and unregister), so hooks may destroy, deactivate or rent.
+// Buffers keep their capacity: steady steps allocate nothing.
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Collision.h"
+#include "engine/scene/Handle.h"
+
+namespace qm {
+
+class ContactTracker {
+public:
+    explicit ContactTracker(const std::vector<uint32_t>& serials) : serials_(serials) {}
+
+    void BeginStep();
+    void AddOverlap(int a, int b);
+    // A solid touch; `fromA` is the record seen from a (normals toward a).
+    void AddTouch(int a, int b, const Collision& fromA);
+    // Diffs against the last step and queues the events; `colliders` maps records to components.
+    void EndStep(const std::vector<Collider*>& colliders);
+    // Drops every pair of a record that left the service, without events.
+    void Forget(int record);
+    void Deliver();
+
+    int OverlapCount() const { return static_cast<int>(overlaps_.size()); }
+    int PendingEvents() const { return static_cast<int>(events_.size()); }
+
+private:
+    enum class Kind { Enter, Stay, Exit, Collision };
+    struct Touch {
+        uint64_t key;
+        Collision fromA;
+    };
+    struct Event {
+        Kind kind;
+        int a, b;
+        uint32_t serialA, serialB;
+        Handle<Collider> ca, cb;
+        Collision fromA;
+    };
+    static uint64_t Key(int a, int b);
+    void Queue(Kind kind, uint64_t key, const std::vector<Collider*>& colliders, const Collision* fromA);
+    bool Live(const Event& e) const;
+    bool Send(const Event& e, Collider& self, Collider& other, const Collision* collision);
+
+    const std::vector<uint32_t>& serials_;
+    std::vector<uint64_t> overlaps_, lastOverlaps_;
+    std::vector<Touch> touches_;
+    std::vector<uint64_t> touching_, lastTouching_;
+    std::vector<Event> events_;
+};
+
+}  // namespace qm

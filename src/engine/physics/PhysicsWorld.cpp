@@ -1,0 +1,645 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PoseVersion.h"
+#include "engine/scene/GameObject.h"
+
+namespace qm {
+namespace {
+
+constexpr float kMinSize = 0.001f;
+// Manifold points closer than this count as touching (Bullet keeps points up to 0.02 apart).
+constexpr float kTouchSlop = 0.005f;
+constexpr float kDegToRad = 0.017453292519943295f;
+
+btVector3 Bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 Qm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion Bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat Qm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+uint32_t LayerBit(const GameObject& o) { return o.layer >= 0 && o.layer < 32 ? 1u << o.layer : 1u; }
+
+// Trigger pairs are tested after the step on the new poses; pairs with nothing dynamic need no
+// narrow phase at all.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() < 0) return false;
+        if (!hitTriggers && !o->hasContactResponse()) return false;
+        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) != 0;
+    }
+    uint32_t layerMask;
+    bool hitTriggers;
+};
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    // Pairs and manifolds come from these pools; sized for a crowded battle so steps stay off the heap.
+    info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+    return info;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct ColliderRec {
+        Collider* c = nullptr;
+        std::unique_ptr<btCollisionObject> object;  // used while the collider is loose
+        std::unique_ptr<btCollisionShape> shape;
+        ShapeSpec spec;   // as the collider asked, before validation
+        Vec3 scale{1.f};
+        uint32_t chain = ~0u;
+        uint32_t layer = 1u;
+        Vec3 center{0.f};
+        bool trigger = false;
+        int body = -1;    // body record whose shape this is
+        int active = -1;  // position in activeColliders
+        bool loose = false;
+        bool badPoseLogged = false;
+    };
+    struct BodyRec {
+        PhysicsBody* b = nullptr;
+        std::unique_ptr<btRigidBody> rigid;
+        int shape = -1;   // collider record; -1: a point body that Bullet never sees
+        int active = -1;
+        uint32_t chain = ~0u;
+        Vec3 stepVelocity{0.f};
+        bool inWorld = false;
+    };
+
+    Impl()
+        : config(PoolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config),
+          tracker(serials) {
+        world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        // Push bodies set into walls out within a step or two instead of settling inside.
+        world.getSolverInfo().m_erp2 = 0.8f;
+        world.setForceUpdateAllAabbs(true);
+    }
+    ~Impl() {
+        for (auto& b : bodies)
+            if (b.inWorld) world.removeRigidBody(b.rigid.get());
+        for (auto& c : colliders)
+            if (c.loose) world.removeCollisionObject(c.object.get());
+    }
+
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+
+    std::vector<ColliderRec> colliders;
+    std::vector<Collider*> colliderPtrs;  // by record, for the tracker
+    std::vector<uint32_t> serials;        // odd while registered
+    std::vector<int> freeColliders, activeColliders;
+    std::vector<BodyRec> bodies;
+    std::vector<int> freeBodies, activeBodies;
+    ContactTracker tracker;
+    btManifoldArray manifolds;
+
+    bool Registered(int c) const { return c >= 0 && (serials[static_cast<size_t>(c)] & 1u); }
+
+    static void AddActive(std::vector<int>& list, int& pos, int index) {
+        pos = static_cast<int>(list.size());
+        list.push_back(index);
+    }
+    template <class Rec>
+    static void RemoveActive(std::vector<int>& list, std::vector<Rec>& recs, int& pos) {
+        const int last = list.back();
+        list[static_cast<size_t>(pos)] = last;
+        recs[static_cast<size_t>(last)].active = pos;
+        list.pop_back();
+        pos = -1;
+    }
+
+    // --- shapes and poses
+
+    ShapeSpec Validated(const Collider& c, ShapeSpec s) const {
+        const int used = s.kind == ShapeSpec::Box ? 3 : 1;
+        bool bad = false;
+        for (int i = 0; i < used; ++i) {
+            if (!(s.size[i] > 0.f) || !std::isfinite(s.size[i])) {
+                s.size[i] = kMinSize;
+                bad = true;
+            }
+        }
+        if (!std::isfinite(s.size.y) || s.size.y < 0.f) s.size.y = 0.f;
+        if (bad)
+            Log::Error(std::string(TypeNameOf(c)) + " on '" + c.gameObject().name +
+                       "': sizes must be positive; using " + std::to_string(kMinSize));
+        return s;
+    }
+
+    static std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& s) {
+        switch (s.kind) {
+            case ShapeSpec::Sphere: return std::make_unique<btSphereShape>(s.size.x);
+            case ShapeSpec::Box: return std::make_unique<btBoxShape>(Bt(s.size));
+            case ShapeSpec::Capsule:
+                if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.size.x, 2.f * s.size.y);
+                if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.size.x, 2.f * s.size.y);
+                return std::make_unique<btCapsuleShape>(s.size.x, 2.f * s.size.y);
+        }
+        return nullptr;
+    }
+
+    // The world pose of a collider's shape; false (logged once) when the object's pose is not finite.
+    bool ShapePose(ColliderRec& r, btTransform& out) {
+        const Transform& t = r.c->transform();
+        const Vec3 pos = t.position();
+        const Quat rot = t.rotation();
+        r.scale = t.lossyScale();
+        r.center = r.c->center;
+        const Vec3 origin = pos + rot * (r.c->center * r.scale);
+        if (!Finite(origin) || !std::isfinite(rot.w)) {
+            if (!r.badPoseLogged)
+                Log::Error("Collider on '" + r.c->gameObject().name + "' has a non-finite position; it stays put");
+            r.badPoseLogged = true;
+            return false;
+        }
+        r.badPoseLogged = false;
+        out.setOrigin(Bt(origin));
+        out.setRotation(Bt(rot));
+        return true;
+    }
+
+    // Rebuilds the shape when the collider's size or world scale changed; true if it did.
+    bool RefreshShape(ColliderRec& r) {
+        const ShapeSpec spec = r.c->Spec(r.scale);
+        if (r.shape && spec == r.spec) return false;
+        r.spec = spec;
+        r.shape = MakeShape(Validated(*r.c, spec));
+        return true;
+    }
+
+    void AddLoose(ColliderRec& r, int index) {
+        if (!r.object) r.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *r.object;
+        o.setCollisionShape(r.shape.get());
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        r.trigger = r.c->isTrigger;
+        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o.setCollisionFlags(flags);
+        o.setUserIndex(index);
+        btTransform pose;
+        if (ShapePose(r, pose)) o.setWorldTransform(pose);
+        r.layer = LayerBit(r.c->gameObject());
+        world.addCollisionObject(&o, static_cast<int>(r.layer), -1);
+        r.loose = true;
+    }
+
+    void RemoveLoose(ColliderRec& r) {
+        if (!r.loose) return;
+        world.removeCollisionObject(r.object.get());
+        r.loose = false;
+    }
+
+    // --- bodies
+
+    ColliderRec* ShapeOf(BodyRec& b) { return b.shape >= 0 ? &colliders[static_cast<size_t>(b.shape)] : nullptr; }
+
+    void PullVelocity(BodyRec& b) {
+        if (!b.inWorld) return;
+        b.b->velocity_ = Qm(b.rigid->getLinearVelocity());
+        b.b->angularVelocity_ = Qm(b.rigid->getAngularVelocity()) / kDegToRad;
+    }
+
+    void RemoveRigid(BodyRec& b) {
+        if (!b.inWorld) return;
+        PullVelocity(b);
+        world.removeRigidBody(b.rigid.get());
+        b.inWorld = false;
+    }
+
+    void AddRigid(BodyRec& b) {
+        ColliderRec& s = *ShapeOf(b);
+        PhysicsBody& pb = *b.b;
+        const bool dynamic = !pb.isKinematic;
+        float mass = pb.mass;
+        if (dynamic && !(mass > 0.f && std::isfinite(mass))) {
+            Log::Error("PhysicsBody on '" + pb.gameObject().name + "': mass must be positive; using 1");
+            mass = 1.f;
+        }
+        if (!b.rigid) b.rigid = std::make_unique<btRigidBody>(0.f, nullptr, s.shape.get());
+        btRigidBody& r = *b.rigid;
+        r.setCollisionShape(s.shape.get());
+        btVector3 inertia(0.f, 0.f, 0.f);
+        if (dynamic) s.shape->calculateLocalInertia(mass, inertia);
+        r.setMassProps(dynamic ? mass : 0.f, inertia);
+        r.setCollisionFlags(dynamic ? 0 : btCollisionObject::CF_KINEMATIC_OBJECT);
+        r.setFlags(BT_DISABLE_WORLD_GRAVITY);
+        r.setActivationState(DISABLE_DEACTIVATION);
+        r.setDamping(std::clamp(pb.drag, 0.f, 1.f), std::clamp(pb.angularDrag, 0.f, 1.f));
+        r.setAngularFactor(btVector3(pb.freezeRotationX ? 0.f : 1.f, pb.freezeRotationY ? 0.f : 1.f,
+                                     pb.freezeRotationZ ? 0.f : 1.f));
+        r.setUserIndex(b.shape);
+        // Fast small bodies sweep instead of tunnelling through thin walls.
+        const float reach = s.spec.kind == ShapeSpec::Box ? std::min({s.spec.size.x, s.spec.size.y, s.spec.size.z})
+                                                          : std::max(s.spec.size.x, kMinSize);
+        r.setCcdMotionThreshold(reach * 0.5f);
+        r.setCcdSweptSphereRadius(reach * 0.9f);
+        btTransform pose;
+        if (!ShapePose(s, pose)) pose = r.getWorldTransform();
+        r.setWorldTransform(pose);
+        r.setInterpolationWorldTransform(pose);
+        s.layer = LayerBit(pb.gameObject());
+        world.addRigidBody(&r, static_cast<int>(s.layer), -1);
+        r.setGravity(pb.useGravity ? world.getGravity() : btVector3(0.f, 0.f, 0.f));
+        b.inWorld = true;
+        b.chain = PoseVersion(pb.gameObject());
+        pb.velocityDirty_ = true;
+    }
+
+    // Decides for every collider of `o` whether it is its body's shape or loose, and places it.
+    void Place(GameObject& o) {
+        int body = -1;
+        if (PhysicsBody* pb = o.GetComponent<PhysicsBody>(); pb && pb->slot_.linked() &&
+                                                            bodies[static_cast<size_t>(pb->slot_.index)].active >= 0)
+            body = pb->slot_.index;
+        int want = -1;
+        for (const auto& comp : o.components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (body >= 0 && c && Registered(c->slot_.index) && !c->isTrigger) {
+                want = c->slot_.index;
+                break;
+            }
+        }
+        if (body >= 0) {
+            BodyRec& b = bodies[static_cast<size_t>(body)];
+            if (b.shape != want || (want >= 0 && !b.inWorld)) {
+                RemoveRigid(b);
+                if (b.shape >= 0) colliders[static_cast<size_t>(b.shape)].body = -1;
+                b.shape = want;
+            }
+        }
+        for (const auto& comp : o.components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c || !Registered(c->slot_.index)) continue;
+            ColliderRec& r = colliders[static_cast<size_t>(c->slot_.index)];
+            if (c->slot_.index == want) {
+                RemoveLoose(r);
+                r.body = body;
+                r.trigger = false;
+            } else if (!r.loose) {
+                r.body = -1;
+                AddLoose(r, c->slot_.index);
+            }
+        }
+        if (body >= 0) {
+            BodyRec& b = bodies[static_cast<size_t>(body)];
+            if (b.shape >= 0 && !b.inWorld) AddRigid(b);
+        }
+    }
+
+    // --- stepping
+
+    void SyncBodies() {
+        for (int i : activeBodies) {
+            BodyRec& b = bodies[static_cast<size_t>(i)];
+            PhysicsBody& pb = *b.b;
+            const uint32_t chain = PoseVersion(pb.gameObject());
+            if (b.inWorld && chain != b.chain) {
+                btTransform pose;
+                if (ShapePose(*ShapeOf(b), pose)) {
+                    b.rigid->setWorldTransform(pose);
+                    // Kinematic bodies keep their old interpolation pose so Bullet derives their velocity.
+                    if (!pb.isKinematic) b.rigid->setInterpolationWorldTransform(pose);
+                }
+            }
+            b.chain = chain;
+            if (b.inWorld && pb.velocityDirty_) {
+                b.rigid->setLinearVelocity(Bt(pb.velocity_));
+                b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad));
+            }
+            pb.velocityDirty_ = false;
+            b.stepVelocity = pb.velocity_;
+        }
+    }
+
+    void SyncColliders() {
+        for (int i : activeColliders) {
+            ColliderRec& r = colliders[static_cast<size_t>(i)];
+            const GameObject& o = r.c->gameObject();
+            if (r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
+                // Trigger and solid colliders sit differently (a body's shape must be solid).
+                RemoveLoose(r);
+                if (r.body >= 0) {
+                    BodyRec& b = bodies[static_cast<size_t>(r.body)];
+                    RemoveRigid(b);
+                    b.shape = -1;
+                    r.body = -1;
+                }
+                r.trigger = r.c->isTrigger;
+                Place(r.c->gameObject());
+            }
+            const uint32_t chain = PoseVersion(o);
+            const bool moved = chain != r.chain || r.c->center != r.center;
+            btTransform pose;
+            const bool posed = moved && ShapePose(r, pose);
+            r.chain = chain;
+            const uint32_t layer = LayerBit(o);
+            if (RefreshShape(r) || layer != r.layer) {
+                // Bullet reads shape and filter at insertion: re-insert.
+                if (r.loose) {
+                    RemoveLoose(r);
+                    AddLoose(r, i);
+                } else if (r.body >= 0) {
+                    BodyRec& b = bodies[static_cast<size_t>(r.body)];
+                    RemoveRigid(b);
+                    AddRigid(b);
+                }
+                continue;
+            }
+            if (posed && r.loose) r.object->setWorldTransform(pose);
+        }
+    }
+
+    // Bodies without a solid collider: integrated here, Bullet never sees them.
+    void IntegratePoints(float dt) {
+        const btVector3 g = world.getGravity();
+        for (int i : activeBodies) {
+            BodyRec& b = bodies[static_cast<size_t>(i)];
+            PhysicsBody& pb = *b.b;
+            if (b.shape >= 0 || pb.isKinematic) continue;
+            if (pb.useGravity) pb.velocity_ += Qm(g) * dt;
+            pb.velocity_ *= std::pow(1.f - std::clamp(pb.drag, 0.f, 1.f), dt);
+            pb.angularVelocity_ *= std::pow(1.f - std::clamp(pb.angularDrag, 0.f, 1.f), dt);
+            Transform& t = pb.transform();
+            if (pb.velocity_ != Vec3(0.f)) t.SetPosition(t.position() + pb.velocity_ * dt);
+            const float speed = glm::length(pb.angularVelocity_);
+            if (speed > 0.f)
+                t.SetRotation(glm::angleAxis(speed * kDegToRad * dt, pb.angularVelocity_ / speed) * t.rotation());
+            b.chain = PoseVersion(pb.gameObject());
+        }
+    }
+
+    void WriteBack() {
+        for (int i : activeBodies) {
+            BodyRec& b = bodies[static_cast<size_t>(i)];
+            PhysicsBody& pb = *b.b;
+            if (!b.inWorld || pb.isKinematic) continue;
+            const ColliderRec& s = *ShapeOf(b);
+            const btTransform& t = b.rigid->getWorldTransform();
+            const Quat rot = Qm(t.getRotation());
+            Transform& tr = pb.transform();
+            tr.SetRotation(rot);
+            tr.SetPosition(Qm(t.getOrigin()) - rot * (s.c->center * s.scale));
+            b.chain = PoseVersion(pb.gameObject());
+            PullVelocity(b);
+        }
+    }
+
+    bool Overlapping(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+        btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+        if (!pair.m_algorithm)
+            pair.m_algorithm = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!pair.m_algorithm) return false;
+        // Only this step's points count: a kept point reports an exit a step late.
+        manifolds.resizeNoInitialize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) manifolds[m]->clearManifold();
+        btManifoldResult result(&wa, &wb);
+        pair.m_algorithm->processCollision(&wa, &wb, world.getDispatchInfo(), &result);
+        manifolds.resizeNoInitialize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m)
+            for (int p = 0; p < manifolds[m]->getNumContacts(); ++p)
+                if (manifolds[m]->getContactPoint(p).getDistance() < 0.f) return true;
+        return false;
+    }
+
+    void CollectTriggers() {
+        btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& pair = pairs[i];
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (a->hasContactResponse() && b->hasContactResponse()) continue;
+            const int ia = a->getUserIndex(), ib = b->getUserIndex();
+            if (ia < 0 || ib < 0) continue;
+            if (&colliderPtrs[static_cast<size_t>(ia)]->gameObject() == &colliderPtrs[static_cast<size_t>(ib)]->gameObject())
+                continue;
+            if (Overlapping(pair, a, b)) tracker.AddOverlap(ia, ib);
+        }
+    }
+
+    // Velocity going into the step, as contacts report it (after the solve it is already changed).
+    Vec3 VelocityOf(int collider) const {
+        const int body = colliders[static_cast<size_t>(collider)].body;
+        return body >= 0 ? bodies[static_cast<size_t>(body)].stepVelocity : Vec3(0.f);
+    }
+
+    void CollectTouches() {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (!a->hasContactResponse() || !b->hasContactResponse()) continue;
+            const int ia = a->getUserIndex(), ib = b->getUserIndex();
+            if (ia < 0 || ib < 0) continue;
+            Collision fromA;
+            fromA.collider = colliderPtrs[static_cast<size_t>(ib)];
+            fromA.relativeVelocity = VelocityOf(ib) - VelocityOf(ia);
+            for (int p = 0; p < m->getNumContacts() && fromA.contactCount < Collision::kMaxContacts; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() > kTouchSlop) continue;
+                ContactPoint& cp = fromA.contacts[static_cast<size_t>(fromA.contactCount++)];
+                cp.point = 0.5f * (Qm(pt.getPositionWorldOnA()) + Qm(pt.getPositionWorldOnB()));
+                cp.normal = Qm(pt.m_normalWorldOnB);  // from B toward A
+                cp.separation = pt.getDistance();
+                cp.thisCollider = colliderPtrs[static_cast<size_t>(ia)];
+                cp.otherCollider = fromA.collider;
+            }
+            if (fromA.contactCount > 0) tracker.AddTouch(ia, ib, fromA);
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : System(200), impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float step) {
+    Impl& m = *impl_;
+    m.SyncBodies();
+    m.SyncColliders();
+    m.world.stepSimulation(step, 1, step);
+    m.IntegratePoints(step);
+    m.WriteBack();
+    m.SyncColliders();
+    m.world.updateAabbs();
+    m.world.computeOverlappingPairs();
+    m.tracker.BeginStep();
+    m.CollectTriggers();
+    m.CollectTouches();
+    m.tracker.EndStep(m.colliderPtrs);
+    m.tracker.Deliver();
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, bool hitTriggers) const {
+    const float len = glm::length(direction);
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || len < 1e-6f) {
+        Log::Error("Raycast needs a finite origin and a non-zero direction");
+        return false;
+    }
+    if (maxDistance <= 0.f) return false;
+    const float distance = std::min(maxDistance, kRayLimit);
+    const Vec3 to = origin + direction / len * distance;
+    RayCallback cb(Bt(origin), Bt(to), layerMask, hitTriggers);
+    impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    if (!cb.hasHit()) return false;
+    hit.point = Qm(cb.m_hitPointWorld);
+    hit.normal = Normalized(Qm(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * distance;
+    hit.collider = impl_->colliderPtrs[static_cast<size_t>(cb.m_collisionObject->getUserIndex())];
+    return true;
+}
+
+Vec3 PhysicsWorld::gravity() const { return Qm(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    Impl& m = *impl_;
+    m.world.setGravity(Bt(g));
+    for (int i : m.activeBodies) {
+        Impl::BodyRec& b = m.bodies[static_cast<size_t>(i)];
+        if (b.inWorld && b.b->useGravity) b.rigid->setGravity(Bt(g));
+    }
+}
+
+int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->activeColliders.size()); }
+int PhysicsWorld::TriggerOverlapCount() const { return impl_->tracker.OverlapCount(); }
+
+void PhysicsWorld::Register(Collider& c) {
+    Impl& m = *impl_;
+    if (!c.slot_.linked()) {
+        int i;
+        if (m.freeColliders.empty()) {
+            i = static_cast<int>(m.colliders.size());
+            m.colliders.emplace_back();
+            m.colliderPtrs.push_back(nullptr);
+            m.serials.push_back(0);
+        } else {
+            i = m.freeColliders.back();
+            m.freeColliders.pop_back();
+        }
+        c.slot_.index = i;
+        m.colliders[static_cast<size_t>(i)].c = &c;
+        m.colliderPtrs[static_cast<size_t>(i)] = &c;
+    }
+    const int i = c.slot_.index;
+    if (m.Registered(i)) return;
+    Impl::ColliderRec& r = m.colliders[static_cast<size_t>(i)];
+    const int layer = c.gameObject().layer;
+    if (layer < 0 || layer > 31)
+        Log::Error("Collider on '" + c.gameObject().name + "': layer " + std::to_string(layer) +
+                   " is outside 0..31; using layer 0");
+    ++m.serials[static_cast<size_t>(i)];
+    Impl::AddActive(m.activeColliders, r.active, i);
+    btTransform pose;
+    m.ShapePose(r, pose);  // refreshes the world scale
+    r.chain = PoseVersion(c.gameObject());
+    m.RefreshShape(r);
+    m.Place(c.gameObject());
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    Impl& m = *impl_;
+    const int i = c.slot_.index;
+    if (!m.Registered(i)) return;
+    Impl::ColliderRec& r = m.colliders[static_cast<size_t>(i)];
+    ++m.serials[static_cast<size_t>(i)];
+    m.tracker.Forget(i);
+    Impl::RemoveActive(m.activeColliders, m.colliders, r.active);
+    m.RemoveLoose(r);
+    r.body = -1;
+    m.Place(c.gameObject());
+}
+
+void PhysicsWorld::Release(Collider& c) {
+    Impl& m = *impl_;
+    if (!c.slot_.linked()) return;
+    Unregister(c);
+    const int i = c.slot_.index;
+    Impl::ColliderRec& r = m.colliders[static_cast<size_t>(i)];
+    r = Impl::ColliderRec{};
+    m.colliderPtrs[static_cast<size_t>(i)] = nullptr;
+    m.freeColliders.push_back(i);
+    c.slot_.index = -1;
+}
+
+void PhysicsWorld::Register(PhysicsBody& b) {
+    Impl& m = *impl_;
+    if (!b.slot_.linked()) {
+        int i;
+        if (m.freeBodies.empty()) {
+            i = static_cast<int>(m.bodies.size());
+            m.bodies.emplace_back();
+        } else {
+            i = m.freeBodies.back();
+            m.freeBodies.pop_back();
+        }
+        b.slot_.index = i;
+        m.bodies[static_cast<size_t>(i)].b = &b;
+    }
+    Impl::BodyRec& r = m.bodies[static_cast<size_t>(b.slot_.index)];
+    if (r.active >= 0) return;
+    Impl::AddActive(m.activeBodies, r.active, b.slot_.index);
+    r.chain = PoseVersion(b.gameObject());
+    m.Place(b.gameObject());
+}
+
+void PhysicsWorld::Unregister(PhysicsBody& b) {
+    Impl& m = *impl_;
+    if (!b.slot_.linked()) return;
+    Impl::BodyRec& r = m.bodies[static_cast<size_t>(b.slot_.index)];
+    if (r.active < 0) return;
+    m.RemoveRigid(r);
+    if (r.shape >= 0) m.colliders[static_cast<size_t>(r.shape)].body = -1;
+    r.shape = -1;
+    Impl::RemoveActive(m.activeBodies, m.bodies, r.active);
+    m.Place(b.gameObject());
+}
+
+void PhysicsWorld::Release(PhysicsBody& b) {
+    Impl& m = *impl_;
+    if (!b.slot_.linked()) return;
+    Unregister(b);
+    m.bodies[static_cast<size_t>(b.slot_.index)] = Impl::BodyRec{};
+    m.freeBodies.push_back(b.slot_.index);
+    b.slot_.index = -1;
+}
+
+PhysicsBody* PhysicsWorld::BodyOf(const Collider& c) const {
+    PhysicsBody* pb = c.gameObject().GetComponent<PhysicsBody>();
+    return pb && pb->slot_.linked() && impl_->bodies[static_cast<size_t>(pb->slot_.index)].active >= 0 ? pb : nullptr;
+}
+
+}  // namespace qm

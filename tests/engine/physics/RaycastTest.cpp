@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsFixture.h"
+
+namespace qm::test {
+namespace {
+
+class RaycastTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        Box("plain wall", {3, 0, 0}, {1, 4, 4}, 0);
+        Box("knockback wall", {6, 0, 0}, {1, 4, 4}, 12);
+        Steps(1);
+    }
+};
+
+TEST_F(RaycastTest, LayerMaskAndDistanceDecideWhatIsHit) {
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        float maxDistance;
+        uint32_t mask;
+        const char* hitName;  // null: a miss
+        float distance;
+        Vec3 point, normal;
+    };
+    const Case cases[] = {
+        {"mask 4096 passes layer 0", {0, 0, 0}, {1, 0, 0}, PhysicsWorld::kUnlimited, 4096u, "knockback wall", 5.5f,
+         {5.5f, 0, 0}, {-1, 0, 0}},
+        {"all layers stop at the first", {0, 0, 0}, {2, 0, 0}, PhysicsWorld::kUnlimited, PhysicsWorld::kAllLayers,
+         "plain wall", 2.5f, {2.5f, 0, 0}, {-1, 0, 0}},
+        {"too short", {0, 0, 0}, {1, 0, 0}, 5.f, 4096u, nullptr, 0, {}, {}},
+        {"from behind", {10, 1, 0}, {-1, 0, 0}, 100.f, 4096u, "knockback wall", 3.5f, {6.5f, 1, 0}, {1, 0, 0}},
+        {"slanted", {0, 0, 0}, {1, 0, 0.25f}, PhysicsWorld::kUnlimited, 4096u, "knockback wall",
+         5.5f * std::sqrt(1.0625f), {5.5f, 0, 1.375f}, {-1, 0, 0}},
+        {"mask without those layers", {0, 0, 0}, {1, 0, 0}, PhysicsWorld::kUnlimited, 2u, nullptr, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(c.origin, c.direction, hit, c.maxDistance, c.mask);
+        ASSERT_EQ(got, c.hitName != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(hit.collider->gameObject().name, c.hitName);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(glm::distance(hit.point, c.point), 0.f, 1e-3f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.f, 1e-3f);
+    }
+}
+
+TEST_F(RaycastTest, TriggersAreSkippedUnlessAsked) {
+    GameObject& zone = Box("zone", {1, 0, 0}, {0.5f, 1, 1}, 12);
+    zone.GetComponent<BoxCollider>()->SetEnabled(false);
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    zone.GetComponent<BoxCollider>()->SetEnabled(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, PhysicsWorld::kUnlimited, 4096u));
+    EXPECT_EQ(hit.collider->gameObject().name, "knockback wall");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, PhysicsWorld::kUnlimited, 4096u, true));
+    EXPECT_EQ(hit.collider->gameObject().name, "zone");
+}
+
+TEST_F(RaycastTest, MovedWallIsHitWhereTheLastStepLeftIt) {
+    GameObject* wall = world.FindObject("knockback wall");
+    wall->transform().SetPosition({8, 0, 0});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, PhysicsWorld::kUnlimited, 4096u));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    wall->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, PhysicsWorld::kUnlimited, 4096u));
+}
+
+TEST_F(RaycastTest, BadInputLogsAndMisses) {
+    RaycastHit hit;
+    const float nan = std::nanf("");
+    EXPECT_FALSE(Physics::Raycast({nan, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, -1.f));
+}
+
+}  // namespace
+}  // namespace qm::test

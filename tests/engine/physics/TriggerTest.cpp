@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsFixture.h"
+
+namespace qm::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class TriggerTest : public PhysicsTest {};
+
+TEST_F(TriggerTest, FastSmallTriggerCrossingABoxEntersOnceStaysThenExitsOnce) {
+    GameObject& box = Box("box", {0, 0, 0}, {1, 1, 1});
+    GameObject& ball = Ball("ball", {-2.1f, 0, 0}, 0.1f, true);
+    ball.GetComponent<PhysicsBody>()->SetVelocity({10, 0, 0});  // 0.2 units per step
+    Steps(40);
+    const Events& e = Probe(ball).events;
+    ASSERT_EQ(Probe(ball).Count("enter:box"), 1);
+    EXPECT_EQ(Probe(ball).Count("exit:box"), 1);
+    // Overlap while |x| < 0.6: the centre stands at -0.5, -0.3 ... 0.5, an enter and five stays.
+    EXPECT_EQ(Probe(ball).Count("stay:box"), 5);
+    EXPECT_EQ(e.front(), "enter:box");
+    EXPECT_EQ(e.back(), "exit:box");
+    // The box hears the mirror image.
+    EXPECT_EQ(Probe(box).Count("enter:ball"), 1);
+    EXPECT_EQ(Probe(box).Count("stay:ball"), 5);
+    EXPECT_EQ(Probe(box).Count("exit:ball"), 1);
+    EXPECT_NEAR(ball.transform().position().x, -2.1f + 40 * 0.2f, 1e-3f);
+}
+
+TEST_F(TriggerTest, StayIsReportedEveryStepWhileResting) {
+    Box("box", {0, 0, 0}, {2, 2, 2});
+    GameObject& ball = Ball("ball", {0.5f, 0, 0}, 0.3f, true);
+    Steps(10);
+    EXPECT_EQ(Probe(ball).Count("enter:box"), 1);
+    EXPECT_EQ(Probe(ball).Count("stay:box"), 9);
+    EXPECT_EQ(physics().TriggerOverlapCount(), 1);
+}
+
+TEST_F(TriggerTest, DisabledColliderGetsNothing) {
+    GameObject& box = Box("box", {0, 0, 0}, {1, 1, 1});
+    box.GetComponent<BoxCollider>()->SetEnabled(false);
+    GameObject& ball = Ball("ball", {-2, 0, 0}, 0.1f, true);
+    ball.GetComponent<PhysicsBody>()->SetVelocity({10, 0, 0});
+    Steps(40);
+    EXPECT_TRUE(Probe(ball).events.empty());
+    EXPECT_TRUE(Probe(box).events.empty());
+}
+
+TEST_F(TriggerTest, DisablingMidOverlapEndsItSilentlyAndReenablingStartsFresh) {
+    Box("box", {0, 0, 0}, {2, 2, 2});
+    GameObject& ball = Ball("ball", {0, 0, 0}, 0.3f, true);
+    Steps(3);
+    ASSERT_EQ(Probe(ball).events, (Events{"enter:box", "stay:box", "stay:box"}));
+    ball.GetComponent<SphereCollider>()->SetEnabled(false);
+    Steps(3);
+    ball.GetComponent<SphereCollider>()->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(Probe(ball).events, (Events{"enter:box", "stay:box", "stay:box", "enter:box"}));
+}
+
+// A pooled object: deactivated while overlapping, moved away, reactivated elsewhere and back.
+TEST_F(TriggerTest, DeactivatedAndReactivatedObjectStartsWithNoStaleContacts) {
+    Box("box", {0, 0, 0}, {2, 2, 2});
+    GameObject& ball = Ball("ball", {0, 0, 0}, 0.3f, true);
+    Steps(2);
+    ball.SetActive(false);
+    ball.transform().SetPosition({10, 0, 0});
+    Steps(2);
+    ball.SetActive(true);
+    Steps(2);
+    EXPECT_EQ(Probe(ball).events, (Events{"enter:box", "stay:box"}));  // no exit, no stay far away
+    ball.transform().SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Probe(ball).events.back(), "enter:box");
+}
+
+TEST_F(TriggerTest, HooksMayDestroyOrDeactivateEitherSide) {
+    struct Case {
+        const char* name;
+        void (*onEnter)(ContactProbe&, Collider&);
+    };
+    const Case cases[] = {
+        {"destroy other", [](ContactProbe&, Collider& other) { World::Current().DestroyImmediate(&other.gameObject()); }},
+        {"deactivate self", [](ContactProbe& self, Collider&) { self.gameObject().SetActive(false); }},
+        {"disable other", [](ContactProbe&, Collider& other) { other.SetEnabled(false); }},
+        {"deferred destroy other", [](ContactProbe&, Collider& other) { World::Current().Destroy(&other.gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& box = w.CreateObject("box");
+        box.AddComponent<BoxCollider>().size = Vec3(2.f);
+        GameObject& ball = w.CreateObject("ball");
+        ball.AddComponent<SphereCollider>().isTrigger = true;
+        ball.AddComponent<PhysicsBody>();
+        auto& ballProbe = ball.AddComponent<ContactProbe>();
+        auto& boxProbe = box.AddComponent<ContactProbe>();
+        // Whichever side hears the enter first ends the contact; the other side hears nothing.
+        ballProbe.onEnter = boxProbe.onEnter = c.onEnter;
+        Events heard;
+        ballProbe.shared = boxProbe.shared = &heard;
+        w.RunFrames(5, 0.02f);
+        // A deferred destroy lets the other side hear the enter of that step too.
+        const bool deferred = std::string(c.name) == "deferred destroy other";
+        EXPECT_EQ(ContactProbe::CountIn(heard, "enter:"), deferred ? 2 : 1);
+        EXPECT_EQ(heard.size(), deferred ? 2u : 1u);
+    }
+}
+
+TEST_F(TriggerTest, TwoSolidCollidersWithoutTriggerRaiseNoTriggerEvents) {
+    Box("a", {0, 0, 0}, {2, 2, 2});
+    GameObject& b = Box("b", {0.5f, 0, 0}, {2, 2, 2});
+    Steps(3);
+    EXPECT_TRUE(Probe(b).events.empty());
+}
+
+}  // namespace
+}  // namespace qm::test
