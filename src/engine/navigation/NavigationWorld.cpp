@@ -133,8 +133,10 @@ struct NavigationWorld::Impl {
     }
 
     bool Snap(const Vec3& p, float range, dtPolyRef& ref, Vec3& out) const {
-        const float small[3] = {1.f, 2.f, 1.f};
-        const float large[3] = {range, range, range};
+        // A near search first: the wide one may pick a point on a neighbouring polygon.
+        const float near = std::min(range, 1.f);
+        const float small[3] = {near, 2.f, near};
+        const float large[3] = {range, std::max(range, 2.f), range};
         float nearest[3];
         ref = 0;
         for (const float* ext : {small, large}) {
