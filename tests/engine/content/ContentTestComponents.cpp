@@ -1,6 +1,7 @@
 #include "ContentTestComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/scene/World.h"
 
 namespace qm::test {
 
@@ -30,8 +31,23 @@ std::vector<std::string>& TestProbe::Events() {
 
 void TestProbe::visit(FieldVisitor& v) { v.Field("id", id); }
 
+Handle<TestKeeper>& TestKeeper::Instance() {
+    static Handle<TestKeeper> instance;
+    return instance;
+}
+
+void TestKeeper::OnCreate() {
+    if (Instance() && Instance().Get() != this) {
+        World::Current().DestroyImmediate(&gameObject());
+        return;
+    }
+    Instance().Reset(this);
+    World::Current().DontDestroyOnLoad(gameObject());
+}
+
 QM_REGISTER_COMPONENT(TestStats);
 QM_REGISTER_COMPONENT(TestLinks);
 QM_REGISTER_COMPONENT(TestProbe);
+QM_REGISTER_COMPONENT(TestKeeper);
 
 }  // namespace qm::test

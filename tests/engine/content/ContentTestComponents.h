@@ -53,4 +53,12 @@ public:
     void OnDestroy() override { Events().push_back(id + ".destroy"); }
 };
 
+// Kept across scene loads like a persistent manager: the first copy moves itself to the
+// persistent scene, later copies destroy their object while they are created.
+class TestKeeper : public Component {
+public:
+    static Handle<TestKeeper>& Instance();
+    void OnCreate() override;
+};
+
 }  // namespace qm::test

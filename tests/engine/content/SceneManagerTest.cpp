@@ -71,28 +71,41 @@ TEST_F(SceneManagerTest, SceneObjectsReferenceEachOtherAndTemplateInstancesTakeO
     EXPECT_FALSE(world.FindObject("Sleeper"));
 }
 
-// Asks for a load from its tick and notes what it sees in that frame.
+TEST_F(SceneManagerTest, PersistentManagerInASceneLoadedTwiceKeepsTheFirstCopy) {
+    TestKeeper::Instance().Reset();
+    ASSERT_TRUE(SceneManager::LoadScene("Home"));
+    TestKeeper* first = TestKeeper::Instance().Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->gameObject().scene()->isPersistent());
+    ASSERT_TRUE(SceneManager::LoadScene("Home"));
+    world.Step(0.1f);
+    EXPECT_EQ(TestKeeper::Instance().Get(), first);
+    std::vector<TestKeeper*> keepers;
+    world.FindObjectsOfType(keepers);
+    EXPECT_EQ(keepers, std::vector<TestKeeper*>{first});
+    // The second manager went before its probe woke; the scene's other objects came anew.
+    EXPECT_EQ(TestProbe::Events(), (Events{"old.destroy", "manager.create", "manager.enable", "home.create",
+                                           "home.enable", "home.destroy", "home.create", "home.enable"}));
+    EXPECT_EQ(world.ObjectCount(), 3);  // Keeper, the first manager, the second Local
+    TestKeeper::Instance().Reset();
+}
+
+// Asks for a load from its tick and notes the active scene it sees in that frame (it goes
+// with its scene, so it notes into the shared event list).
 class Loader : public Component {
 public:
-    std::string scene;
-    LoadSceneMode mode = LoadSceneMode::Single;
-    std::string activeAfterCall;
     void Tick() override {
-        if (scene.empty()) return;
-        SceneManager::LoadScene(scene, mode);
-        activeAfterCall = SceneManager::GetActiveScene()->name();
-        scene.clear();
+        SceneManager::LoadScene("Town");
+        TestProbe::Events().push_back("loader.tick in " + SceneManager::GetActiveScene()->name());
     }
     void LateTick() override { TestProbe::Events().push_back("loader.late"); }
 };
 
 TEST_F(SceneManagerTest, LoadAskedDuringAFrameTakesEffectAtItsEnd) {
-    auto& loader = world.CreateObject("Loader").AddComponent<Loader>();
-    loader.scene = "Town";
+    world.CreateObject("Loader").AddComponent<Loader>();
     world.Step(0.1f);
-    EXPECT_EQ(loader.activeAfterCall, "Untitled");
-    EXPECT_EQ(TestProbe::Events(),
-              (Events{"loader.late", "old.destroy", "mayor.create", "mayor.enable"}));
+    EXPECT_EQ(TestProbe::Events(), (Events{"loader.tick in Untitled", "loader.late", "old.destroy", "mayor.create",
+                                           "mayor.enable"}));
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Town");
 }
 
