@@ -34,7 +34,7 @@ float TweenCurves::Punch(float progress, float vibrato, float elasticity) {
 }
 
 Vec3 TweenCurves::Shake(float progress, float duration, const Vec3& strength, float vibrato, float randomness,
-                        bool fadeOut, uint64_t seed) {
+                        bool fadeOut, uint64_t seed, ShakeWalk& walk) {
     const int points = std::max(2, static_cast<int>(std::lround(vibrato * duration)));
     const float p = std::clamp(progress, 0.f, 1.f) * static_cast<float>(points);
     const int k = std::min(static_cast<int>(p), points - 1);
@@ -42,23 +42,30 @@ Vec3 TweenCurves::Shake(float progress, float duration, const Vec3& strength, fl
     const float maxTurn = glm::radians(std::clamp(randomness, 0.f, 180.f));
 
     // Points 0 and `points` are the rest position; the ones between are walked in order, each
-    // direction turned from the last. Shakes are short, so walking from the start stays cheap.
-    Vec3 from{0.f}, to{0.f}, dir{0.f};
-    const int last = std::min(k + 1, points - 1);
-    for (int i = 1; i <= last; ++i) {
+    // direction turned from the last. The walk only restarts when the shake goes backwards.
+    const int target = std::min(k + 1, points - 1);
+    if (walk.seed != seed || walk.last > target) walk = ShakeWalk{seed};
+    while (walk.last < target) {
+        const int i = ++walk.last;
         if (i == 1) {
-            dir = RandomDirection(seed, 0);
+            walk.dir = RandomDirection(seed, 0);
         } else {
-            Vec3 axis = glm::cross(dir, RandomDirection(seed, static_cast<uint64_t>(i)));
+            Vec3 axis = glm::cross(walk.dir, RandomDirection(seed, static_cast<uint64_t>(i)));
             const float len = glm::length(axis);
             axis = len > 1e-5f ? axis / len : Vec3(0.f, 1.f, 0.f);
             const float turn = (Unit(seed, 1000u + static_cast<uint64_t>(i)) * 2.f - 1.f) * maxTurn;
-            dir = glm::angleAxis(turn, axis) * -dir;
+            walk.dir = glm::angleAxis(turn, axis) * -walk.dir;
         }
         const float fade = fadeOut ? 1.f - static_cast<float>(i) / static_cast<float>(points) : 1.f;
-        const Vec3 point = dir * strength * fade;
-        if (i == k) from = point;
-        if (i == k + 1) to = point;
+        walk.previous = walk.current;
+        walk.current = walk.dir * strength * fade;
+    }
+    Vec3 from{0.f}, to{0.f};
+    if (k + 1 < points) {
+        from = k == 0 ? Vec3(0.f) : walk.previous;
+        to = walk.current;
+    } else {
+        from = walk.current;  // the last segment returns to rest
     }
     return from + (to - from) * f;
 }

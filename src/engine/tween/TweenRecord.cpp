@@ -36,6 +36,7 @@ void TweenRecord::Reset() {
     power = 0.f;
     jumps = 1;
     seed = 0;
+    walk = ShakeWalk{};
     getFloat = nullptr;
     setFloat = nullptr;
     getColor = nullptr;
@@ -97,14 +98,14 @@ void TweenRecord::Write(const Vec4& value) const {
     }
 }
 
-void TweenRecord::Apply(float at) const {
+void TweenRecord::Apply(float at) {
     const float progress = duration > 0.f ? at / duration : 1.f;
     const float e = EaseValue(ease, progress);
     switch (kind) {
     case TweenKind::Lerp: Write(start + (end - start) * e); break;
     case TweenKind::Punch: Write(start + Vec4(strength * TweenCurves::Punch(e, vibrato, elasticity), 0.f)); break;
     case TweenKind::Shake:
-        Write(start + Vec4(TweenCurves::Shake(e, duration, strength, vibrato, randomness, fadeOut, seed), 0.f));
+        Write(start + Vec4(TweenCurves::Shake(e, duration, strength, vibrato, randomness, fadeOut, seed, walk), 0.f));
         break;
     case TweenKind::Jump: {
         Vec4 v = start + (end - start) * e;

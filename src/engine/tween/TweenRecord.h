@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCurves.h"
 #include "engine/tween/TweenModes.h"
 
 namespace qm {
@@ -68,6 +69,7 @@ struct TweenRecord {
     float power = 0.f;
     int jumps = 1;
     uint64_t seed = 0;
+    ShakeWalk walk;
 
     std::function<float()> getFloat;
     std::function<void(float)> setFloat;
@@ -92,7 +94,7 @@ struct TweenRecord {
     // Writes the channel (only the axes in `axes` for transform channels).
     void Write(const Vec4& value) const;
     // Shows the tween at `position` seconds into one loop.
-    void Apply(float position) const;
+    void Apply(float position);
 };
 
 }  // namespace qm

@@ -1,0 +1,74 @@
+// Animator updates: 1,000 animators on the shipped humanoid controller, a third of them in an
+// attack whose events go to a receiver. Heap allocations are counted with a replaced global
+// operator new and reported per update.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string_view>
+
+#include "engine/animation/AnimationEventReceiver.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/World.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// GCC flags the free() of memory from a replaced operator new; that pairing is the point here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace qm;
+
+class Relay : public Component, public AnimationEventReceiver {
+public:
+    long long received = 0;
+    void OnAnimationEvent(std::string_view) override { ++received; }
+};
+
+// The figure to read is the time per iteration: one update of all 1,000 animators.
+void BM_ThousandAnimators(benchmark::State& state) {
+    World world;
+    std::vector<Relay*> relays;
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& model = world.CreateObject("Model");
+        Relay& relay = model.AddComponent<Relay>();
+        Animator& a = model.AddComponent<Animator>();
+        if (!a.SetController("Humanoid")) {
+            state.SkipWithError("the Humanoid controller did not load");
+            return;
+        }
+        a.SetFloat("Attack", 1.f + static_cast<float>(i % 5) * 0.25f);
+        a.Play(i % 3 == 0 ? "Attack" : (i % 3 == 1 ? "Run" : "Idle"));
+        relays.push_back(&relay);
+    }
+    AnimationSystem& system = world.GetSystem<AnimationSystem>();
+    for (int i = 0; i < 120; ++i) system.Update(1.f / 60.f);
+    long long events0 = 0;
+    for (Relay* r : relays) events0 += r->received;
+    const long long before = g_allocations;
+    for (auto _ : state) system.Update(1.f / 60.f);
+    long long events = -events0;
+    for (Relay* r : relays) events += r->received;
+    state.counters["allocs_per_update"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+    state.counters["events_per_update"] = static_cast<double>(events) / static_cast<double>(state.iterations());
+    state.counters["animators"] = system.Count();
+}
+BENCHMARK(BM_ThousandAnimators)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
