@@ -1,0 +1,43 @@
+#pragma once
+// A character's body: a procedural figure posed each frame from its animation state and the time
+// spent in it. BakeMesh freezes the current pose into a mesh (the dodge trail's ghosts).
+// The material tints every part (a frozen monster turns blue) and carries the named floats.
+#include <string>
+#include <string_view>
+
+#include "engine/render/BodyFigure.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+namespace qm {
+
+class Mesh;
+
+class SkinnedMeshRenderer : public Component {
+public:
+    BodyLook look;
+    Material material;
+    bool castShadow = true;
+    float shadowRadius = 0.f;  // 0: from the figure and the object's scale
+
+    void visit(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The pose follows this state; a new name starts its clock at 0.
+    void SetPoseState(std::string_view state);
+    const std::string& poseState() const { return state_; }
+    float poseTime() const { return stateTime_; }
+    void AdvancePose(float dt) { stateTime_ += dt; }
+
+    // The parts in the body's local space, tinted by the material colour.
+    void CurrentPose(BodyPose& out) const;
+    // Writes the current pose into `out` (cleared first; its storage is reused).
+    void BakeMesh(Mesh& out) const;
+
+private:
+    std::string state_ = "Idle";
+    float stateTime_ = 0.f;
+};
+
+}  // namespace qm

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraNoise.h"
+#include "engine/camera/FollowCamera.h"
+#include "engine/camera/Screen.h"
+#include "support/TestWorld.h"
+
+namespace qm {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class CameraTest : public test::WorldTest {
+protected:
+    void SetUp() override { Screen::SetSize(540, 960); }
+    Camera& MakeCamera(const Vec3& at, const Quat& rotation, const char* tag = "Untagged") {
+        GameObject& o = world.CreateObject("cam");
+        o.tag = tag;
+        o.transform().SetPosition(at);
+        o.transform().SetRotation(rotation);
+        return o.AddComponent<Camera>();
+    }
+};
+
+struct ProjectionCase {
+    Vec3 world;
+    Vec3 screen;
+};
+
+TEST_F(CameraTest, WorldToScreenPointFollowsThePortraitFrustum) {
+    Camera& cam = MakeCamera({0, 0, 0}, Quat(1, 0, 0, 0));
+    const float top = 10.f * std::tan(glm::radians(30.f));  // 60 degree vertical field of view
+    const float right = top * 540.f / 960.f;
+    const ProjectionCase cases[] = {
+        {{0, 0, 10}, {270, 480, 10}},      // straight ahead: centre
+        {{0, top, 10}, {270, 960, 10}},    // top edge
+        {{right, 0, 10}, {540, 480, 10}},  // +x is right on screen
+        {{-right, -top, 10}, {0, 0, 10}},  // bottom-left corner is the origin
+        {{0, 0, -4}, {270, 480, -4}},      // behind: negative depth
+    };
+    for (const ProjectionCase& c : cases) ExpectNear(cam.WorldToScreenPoint(c.world), c.screen, 0.05f);
+}
+
+TEST_F(CameraTest, ScreenToWorldInvertsProjectionForATiltedCamera) {
+    Camera& cam = MakeCamera({3, 12, -9}, EulerToQuat({55, 20, 0}));
+    for (const Vec3 p : {Vec3(0, 0, 0), Vec3(4, 1, 2), Vec3(-3, 0, 6)}) {
+        const Vec3 s = cam.WorldToScreenPoint(p);
+        EXPECT_GT(s.z, 0.f);
+        ExpectNear(cam.ScreenToWorldPoint(s), p, 1e-2f);
+    }
+    // A ray through a point's screen position passes through the point.
+    const Vec3 target(2, 0, 3);
+    const Vec3 s = cam.WorldToScreenPoint(target);
+    const Ray ray = cam.ScreenPointToRay({s.x, s.y});
+    const float along = glm::dot(target - ray.origin, ray.direction);
+    ExpectNear(ray.GetPoint(along), target, 1e-2f);
+}
+
+TEST_F(CameraTest, MainCameraPrefersTheTaggedOne) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera& other = MakeCamera({0, 0, 0}, Quat(1, 0, 0, 0));
+    EXPECT_EQ(Camera::main(), &other);
+    Camera& tagged = MakeCamera({0, 0, 0}, Quat(1, 0, 0, 0), "MainCamera");
+    EXPECT_EQ(Camera::main(), &tagged);
+    tagged.gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), &other);
+}
+
+class FollowCameraTest : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        cam = &MakeCamera({0, 0, 0}, Quat(1, 0, 0, 0), "MainCamera");
+        target = &world.CreateObject("hero");
+        GameObject& rigObject = world.CreateObject("rig");
+        rigObject.transform().SetRotation(EulerToQuat({50, 0, 0}));
+        rig = &rigObject.AddComponent<FollowCamera>();
+        rig->offset = {0, 10, -8};
+        rig->damping = 0.2f;
+        noise = &rigObject.AddComponent<CameraNoise>();
+        rig->Follow(target);
+    }
+    Camera* cam = nullptr;
+    GameObject* target = nullptr;
+    FollowCamera* rig = nullptr;
+    CameraNoise* noise = nullptr;
+};
+
+TEST_F(FollowCameraTest, SnapsToTheNewTargetThenEasesAfterIt) {
+    target->transform().SetPosition({5, 0, 5});
+    world.Step(1.f / 60.f);
+    ExpectNear(cam->transform().position(), {5, 10, -3});
+    ExpectNear(cam->transform().forward(), rig->transform().forward());
+    target->transform().SetPosition({15, 0, 5});
+    world.Step(1.f / 60.f);
+    const float x = cam->transform().position().x;
+    EXPECT_GT(x, 5.f);
+    EXPECT_LT(x, 7.f);  // damped: one frame closes only part of the 10-unit gap
+    world.RunFrames(120);
+    EXPECT_NEAR(cam->transform().position().x, 15.f, 1e-2f);
+}
+
+TEST_F(FollowCameraTest, NoiseGainShakesTheCameraAndZeroGainRestoresTheRigPose) {
+    world.RunFrames(5);
+    const Vec3 rest = cam->transform().position();
+    noise->amplitudeGain = 2.f;
+    float largest = 0.f;
+    for (int i = 0; i < 30; ++i) {
+        world.Step(1.f / 60.f);
+        largest = std::max(largest, Distance(cam->transform().position(), rest));
+    }
+    EXPECT_GT(largest, 0.1f);
+    ExpectNear(rig->transform().position(), rest, 1e-4f);  // the rig itself never drifts
+    noise->amplitudeGain = 0.f;
+    world.Step(1.f / 60.f);
+    ExpectNear(cam->transform().position(), rest, 1e-4f);
+    EXPECT_NEAR(glm::dot(cam->transform().rotation(), rig->transform().rotation()), 1.f, 1e-5f);
+}
+
+TEST_F(FollowCameraTest, StandsStillWhileTimeIsStopped) {
+    world.RunFrames(3);
+    world.time().timeScale = 0.f;
+    noise->amplitudeGain = 1.f;
+    world.Step(1.f / 60.f);
+    target->transform().SetPosition({20, 0, 0});
+    const Vec3 before = cam->transform().position();
+    world.RunFrames(10);
+    ExpectNear(cam->transform().position(), before, 1e-5f);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderSystem.h"
+#include "support/TestWorld.h"
+
+namespace qm {
+namespace {
+
+class ParticleEmitterTest : public test::WorldTest {
+protected:
+    ParticleEmitter& Make(bool playOnEnable) {
+        GameObject& o = world.CreateObject("fx");
+        o.SetActive(false);
+        auto& e = o.AddComponent<ParticleEmitter>();
+        e.playOnEnable = playOnEnable;
+        return e;
+    }
+    static constexpr float kFrame = 1.f / 60.f;
+};
+
+TEST_F(ParticleEmitterTest, BurstEmitsOnPlayAndParticlesDieAtTheirLifetime) {
+    ParticleEmitter& e = Make(true);
+    e.burst = 12;
+    e.lifetime = 0.5f;  // each particle lives 0.4 .. 0.6 s
+    e.duration = 0.5f;
+    e.gameObject().SetActive(true);
+    EXPECT_EQ(e.particleCount(), 12);
+    EXPECT_TRUE(e.isPlaying());
+    world.RunFrames(18, kFrame);  // 0.3 s: all still alive
+    EXPECT_EQ(e.particleCount(), 12);
+    world.RunFrames(24, kFrame);  // 0.7 s: all gone, and a one-shot emitter stops
+    EXPECT_EQ(e.particleCount(), 0);
+    EXPECT_FALSE(e.isPlaying());
+}
+
+TEST_F(ParticleEmitterTest, RateOverTimeAndLoopingBursts) {
+    ParticleEmitter& e = Make(true);
+    e.loop = true;
+    e.duration = 0.5f;
+    e.burst = 3;
+    e.rateOverTime = 20.f;
+    e.lifetime = 10.f;
+    e.maxParticles = 1000;
+    e.gameObject().SetActive(true);
+    world.RunFrames(60, kFrame);  // 1 s: 20 by rate, a burst at 0, 0.5 and 1.0 s
+    EXPECT_NEAR(e.particleCount(), 20 + 9, 1);
+}
+
+TEST_F(ParticleEmitterTest, TrailEmitsAlongThePathMoved) {
+    ParticleEmitter& e = Make(true);
+    e.loop = true;
+    e.rateOverDistance = 2.f;
+    e.speed = 0.f;
+    e.lifetime = 10.f;
+    e.maxParticles = 100;
+    e.gameObject().SetActive(true);
+    e.gameObject().transform().SetPosition({5, 0, 0});
+    world.Step(kFrame);
+    ASSERT_EQ(e.particleCount(), 10);
+    float minX = 10, maxX = -10;
+    for (int i = 0; i < e.particleCount(); ++i) {
+        minX = std::min(minX, e.particles()[i].position.x);
+        maxX = std::max(maxX, e.particles()[i].position.x);
+    }
+    EXPECT_LT(minX, 1.f);  // spread over the 5 units, not piled at the end
+    EXPECT_NEAR(maxX, 5.f, 1e-4f);
+}
+
+TEST_F(ParticleEmitterTest, FullEmitterDropsNewParticlesAndStopKeepsLiveOnes) {
+    ParticleEmitter& e = Make(false);
+    e.maxParticles = 8;
+    e.lifetime = 1.f;
+    e.gameObject().SetActive(true);
+    EXPECT_FALSE(e.isPlaying());
+    e.Emit(20);
+    EXPECT_EQ(e.particleCount(), 8);
+    e.Play();
+    e.Stop();
+    world.Step(kFrame);
+    EXPECT_EQ(e.particleCount(), 8);
+    e.Stop(true);
+    EXPECT_EQ(e.particleCount(), 0);
+}
+
+TEST_F(ParticleEmitterTest, FreezesAtTimeScaleZero) {
+    ParticleEmitter& e = Make(true);
+    e.burst = 5;
+    e.gameObject().SetActive(true);
+    const Vec3 before = e.particles()[0].position;
+    world.time().timeScale = 0.f;
+    world.RunFrames(30, kFrame);
+    EXPECT_EQ(e.particleCount(), 5);
+    EXPECT_EQ(e.particles()[0].position, before);
+}
+
+TEST_F(ParticleEmitterTest, LeavesTheGameRandomStreamAlone) {
+    Random::Seed(42);
+    const float expected[2] = {Random::Value(), Random::Value()};
+    Random::Seed(42);
+    const float first = Random::Value();
+    ParticleEmitter& e = Make(true);
+    e.burst = 50;
+    e.maxParticles = 50;
+    e.gameObject().SetActive(true);
+    world.RunFrames(3, kFrame);
+    EXPECT_EQ(first, expected[0]);
+    EXPECT_EQ(Random::Value(), expected[1]);
+}
+
+TEST_F(ParticleEmitterTest, ColourAndSizeRunFromStartToEnd) {
+    ParticleEmitter& e = Make(false);
+    e.startColor = {1, 0, 0, 1};
+    e.endColor = {0, 0, 1, 0};
+    e.startSize = 1.f;
+    e.endSize = 0.f;
+    Particle p;
+    p.lifetime = 2.f;
+    p.age = 0.5f;
+    const Color c = e.ColorAt(p);
+    EXPECT_FLOAT_EQ(c.r, 0.75f);
+    EXPECT_FLOAT_EQ(c.b, 0.25f);
+    EXPECT_FLOAT_EQ(c.a, 0.75f);
+    EXPECT_FLOAT_EQ(e.SizeAt(p), 0.75f);
+}
+
+TEST_F(ParticleEmitterTest, OutOfRangeCapacityIsClampedWithAWarning) {
+    ParticleEmitter& e = Make(true);
+    e.maxParticles = -3;
+    e.burst = 4;
+    e.gameObject().SetActive(true);
+    EXPECT_EQ(e.particleCount(), 0);
+    EXPECT_TRUE(log.ContainsSubstring("maxParticles -3 is outside"));
+}
+
+}  // namespace
+}  // namespace qm

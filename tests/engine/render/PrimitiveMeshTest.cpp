@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/MeshShape.h"
+
+namespace qm {
+namespace {
+
+// Every face winds outward and agrees with its vertex normals; an inside-out shape would be
+// culled away or lit from behind in the window.
+TEST(PrimitiveMeshTest, EveryShapeWindsOutwardWithMatchingNormals) {
+    for (int s = 0; s < kMeshShapeCount; ++s) {
+        SCOPED_TRACE(s);
+        const Mesh& m = PrimitiveMesh(static_cast<MeshShape>(s));
+        ASSERT_GT(m.triangleCount(), 0);
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        Vec3 lo, hi;
+        m.Bounds(lo, hi);
+        const Vec3 centre = (lo + hi) * 0.5f;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const MeshVertex& a = m.vertices.at(m.indices[i]);
+            const MeshVertex& b = m.vertices.at(m.indices[i + 1]);
+            const MeshVertex& c = m.vertices.at(m.indices[i + 2]);
+            const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+            if (SqrMagnitude(face) < 1e-12f) continue;  // the poles of a revolved shape
+            EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.f) << "triangle " << i / 3;
+            const Vec3 mid = (a.position + b.position + c.position) / 3.f;
+            if (static_cast<MeshShape>(s) != MeshShape::Plane)
+                EXPECT_GE(glm::dot(face, mid - centre), -1e-6f) << "triangle " << i / 3 << " faces inward";
+        }
+    }
+}
+
+struct SizeCase {
+    MeshShape shape;
+    Vec3 size;
+};
+
+TEST(PrimitiveMeshTest, UnitSizesAreAsDocumented) {
+    const SizeCase cases[] = {{MeshShape::Box, {1, 1, 1}},      {MeshShape::Sphere, {1, 1, 1}},
+                              {MeshShape::Capsule, {1, 2, 1}},  {MeshShape::Cylinder, {1, 2, 1}},
+                              {MeshShape::Cone, {1, 1, 1}},     {MeshShape::Plane, {1, 0, 1}},
+                              {MeshShape::Crystal, {1, 2, 1}}};
+    for (const SizeCase& c : cases) {
+        Vec3 lo, hi;
+        PrimitiveMesh(c.shape).Bounds(lo, hi);
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        EXPECT_NEAR(hi.y - lo.y, c.size.y, 1e-4f);
+        EXPECT_NEAR(hi.x - lo.x, c.size.x, 0.05f);  // round shapes touch their width at a vertex
+        EXPECT_NEAR(lo.y + hi.y, 0.f, 1e-4f);       // centred on the origin
+    }
+}
+
+}  // namespace
+}  // namespace qm
