@@ -39,11 +39,14 @@ json ContentWriter::WriteObject(GameObject& object, JsonWriter& writer) {
             Log::Warning("An unregistered component on '" + object.name + "' is not written");
             continue;
         }
-        json entry{{"type", std::string(type)}};
-        if (!c->enabled()) entry["enabled"] = false;
+        json entry = json::object();
         writer.Begin(entry);
         c->visit(writer);
         writer.End();
+        // These two keys belong to the loader, even over fields of the same names.
+        entry["type"] = std::string(type);
+        if (c->enabled()) entry.erase("enabled");
+        else entry["enabled"] = false;
         components.push_back(std::move(entry));
     }
     if (!components.empty()) out["components"] = std::move(components);

@@ -46,13 +46,19 @@ JsonReader::JsonReader(ObjectResolver objects, TemplateResolver templates)
 void JsonReader::Begin(const json& object, std::string where, std::string prefix) {
     where_ = std::move(where);
     frames_.clear();
+    taken_.clear();
     frames_.push_back({&object, std::move(prefix), {}});
     if (!object.is_object()) Fail("", std::string("expected an object, got ") + object.type_name());
 }
 
-const json* JsonReader::Take(const char* key) { return Value(key); }
+const json* JsonReader::Take(const char* key) {
+    auto it = frames_.front().value->find(key);
+    taken_.emplace_back(key);
+    return it == frames_.front().value->end() ? nullptr : &*it;
+}
 
 void JsonReader::End() {
+    for (const std::string& key : taken_) frames_.front().used.push_back(key);
     CheckUnknownKeys(frames_.front());
     frames_.clear();
 }
@@ -70,6 +76,8 @@ std::string JsonReader::PathOf(const char* name) const {
 const json* JsonReader::Value(const char* name) {
     Frame& f = frames_.back();
     if (!*name) return f.value;
+    // A component's "type" names the component, not a field of it.
+    if (frames_.size() == 1 && std::find(taken_.begin(), taken_.end(), name) != taken_.end()) return nullptr;
     auto it = f.value->find(name);
     if (it == f.value->end()) return nullptr;
     f.used.emplace_back(name);

@@ -30,7 +30,8 @@ public:
     // `object` must be a JSON object; `where` is the object path and `prefix` the first part of
     // every field name in errors (a component's type; empty for the object's own properties).
     void Begin(const nlohmann::json& object, std::string where, std::string prefix);
-    // Marks a key as handled by the caller, so End does not report it.
+    // The value of a key the caller handles itself (null when absent). The key then belongs to
+    // the caller: End does not report it and no field of the visit reads it.
     const nlohmann::json* Take(const char* key);
     void End();
 
@@ -72,6 +73,7 @@ private:
     TemplateResolver templates_;
     std::string where_;
     std::vector<Frame> frames_;
+    std::vector<std::string> taken_;  // keys of the outermost object that belong to the caller
 };
 
 }  // namespace qm

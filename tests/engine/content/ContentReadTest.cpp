@@ -2,6 +2,7 @@
 
 #include "ContentFixture.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ContentWriter.h"
 #include "engine/content/TemplateLibrary.h"
 
 namespace qm::test {
@@ -127,6 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
             EXPECT_TRUE(s.waves.empty());
         }},
         ValueCase{R"("enabled": false)", [](const TestStats& s) { EXPECT_FALSE(s.enabled()); }}));
+
+TEST_F(ContentReadTest, FieldNamedTypeLeavesTheComponentTypeToTheLoader) {
+    GameObject* t = ContentLoader::ReadTemplate(
+        "Clash", R"({"name": "Clash", "components": [{"type": "TestProbe", "id": "x", "enabled": false}]})", "clash");
+    ASSERT_NE(t, nullptr);
+    auto* probe = t->GetComponent<TestProbe>();
+    EXPECT_EQ(probe->id, "x");
+    EXPECT_EQ(probe->type, "plain");
+    EXPECT_EQ(ContentWriter::WriteTemplate(*t)["components"][0],
+              (nlohmann::json{{"type", "TestProbe"}, {"id", "x"}, {"enabled", false}}));
+}
 
 TEST_F(ContentReadTest, LoadAllTemplatesReadsEveryFile) {
     EXPECT_EQ(ContentLoader::LoadAllTemplates(), 0);

@@ -29,7 +29,10 @@ std::vector<std::string>& TestProbe::Events() {
     return events;
 }
 
-void TestProbe::visit(FieldVisitor& v) { v.Field("id", id); }
+void TestProbe::visit(FieldVisitor& v) {
+    v.Field("id", id);
+    v.Field("type", type);
+}
 
 Handle<TestKeeper>& TestKeeper::Instance() {
     static Handle<TestKeeper> instance;

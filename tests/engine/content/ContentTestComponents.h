@@ -42,10 +42,11 @@ public:
     void visit(FieldVisitor& v) override;
 };
 
-// Records its hooks as "<id>.<hook>" in Events().
+// Records its hooks as "<id>.<hook>" in Events(). Its `type` field clashes with the loader's key.
 class TestProbe : public Component {
 public:
     std::string id = "probe";
+    std::string type = "plain";
     static std::vector<std::string>& Events();
     void visit(FieldVisitor& v) override;
     void OnCreate() override { Events().push_back(id + ".create"); }
