@@ -1,11 +1,17 @@
 // quillmere: the game and its tools.
 #include <CLI/CLI.hpp>
-#include <cstdio>
+
+#include "app/CheckContentCommand.h"
+#include "app/GameCommand.h"
+#include "app/SaveCommand.h"
+#include "app/ScreenshotCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Quillmere - guard the crystal"};
+    AddCheckContentCommand(app);
+    AddSaveCommand(app);
+    AddScreenshotCommand(app);
+    const auto game = AddGameOptions(app);
     CLI11_PARSE(app, argc, argv);
-    std::fprintf(stderr, "Quillmere: the window is not built yet, and the headless battle simulator "
-                         "does not exist yet. Run the tests with ctest.\n");
-    return 1;
+    return RunGame(*game);
 }

@@ -1,0 +1,32 @@
+#include "app/GameCommand.h"
+
+#include <cstdio>
+
+#include "app/SceneStart.h"
+#include "engine/scene/World.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/GameLoop.h"
+
+std::shared_ptr<GameOptions> AddGameOptions(CLI::App& app) {
+    auto options = std::make_shared<GameOptions>();
+    app.add_option("--scene", options->scene, "scene to start in (default: the demo arena)");
+    return options;
+}
+
+int RunGame(const GameOptions& options) {
+    std::string error;
+    auto frontEnd = qm::FrontEnd::Open(qm::WindowOptions{}, error);
+    if (!frontEnd) {
+        std::fprintf(stderr,
+                     "quillmere: cannot start the game window: %s.\n"
+                     "  Run it on a desktop session, or under a virtual display: xvfb-run -a quillmere\n"
+                     "  (a headless battle simulator does not exist yet; the tests run with ctest).\n",
+                     error.c_str());
+        return 2;
+    }
+    qm::World world;
+    frontEnd->Attach(world);
+    if (!StartScene(world, options.scene)) return 1;
+    qm::GameLoop::Run(*frontEnd, world);
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "app/ScreenshotCommand.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/SceneStart.h"
+#include "engine/scene/World.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/PngWriter.h"
+#include "frontend/gl/RenderTarget.h"
+
+namespace {
+
+struct ScreenshotOptions {
+    std::string scene;
+    int frames = 60;
+    std::string size = "540x960";
+    std::string out;
+};
+
+int TakeScreenshot(const ScreenshotOptions& o) {
+    const auto size = ParseScreenSize(o.size);
+    if (!size) {
+        std::fprintf(stderr, "screenshot: --size must look like 540x960 (16..8192 each), not '%s'\n", o.size.c_str());
+        return 2;
+    }
+    if (o.frames < 1) {
+        std::fprintf(stderr, "screenshot: --frames must be at least 1\n");
+        return 2;
+    }
+    std::string error;
+    qm::WindowOptions window;
+    window.title = "Quillmere screenshot";
+    window.width = size->width;
+    window.height = size->height;
+    window.visible = false;
+    window.vsync = false;
+    auto frontEnd = qm::FrontEnd::Open(window, error);
+    if (!frontEnd) {
+        std::fprintf(stderr, "screenshot: cannot start the renderer: %s\n", error.c_str());
+        return 2;
+    }
+    qm::RenderTarget target;
+    if (!target.Create(size->width, size->height)) {
+        std::fprintf(stderr, "screenshot: no %dx%d offscreen framebuffer\n", size->width, size->height);
+        return 2;
+    }
+    qm::World world;
+    frontEnd->Attach(world);
+    frontEnd->SyncScreen(&target);
+    if (!StartScene(world, o.scene)) return 1;
+    for (int i = 0; i < o.frames; ++i) {
+        frontEnd->PumpEvents(world);
+        frontEnd->SyncScreen(&target);
+        world.Step(1.f / 60.f);
+    }
+    frontEnd->Render(world, &target);
+    std::vector<uint8_t> pixels;
+    target.ReadPixels(pixels);
+    if (!qm::PngWriter::Write(o.out, size->width, size->height, pixels)) return 1;
+    std::printf("screenshot: %s (%dx%d, scene %s, %d frames)\n", o.out.c_str(), size->width, size->height, o.scene.c_str(), o.frames);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<ScreenSize> ParseScreenSize(const std::string& text) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return std::nullopt;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return std::nullopt;
+    return ScreenSize{w, h};
+}
+
+void AddScreenshotCommand(CLI::App& app) {
+    CLI::App* command = app.add_subcommand("screenshot", "Render a scene to a PNG file");
+    auto o = std::make_shared<ScreenshotOptions>();
+    command->add_option("--scene", o->scene, "scene to render")->required();
+    command->add_option("--frames", o->frames, "frames of 1/60 s to run first (default 60)");
+    command->add_option("--size", o->size, "picture size WxH (default 540x960)");
+    command->add_option("--out", o->out, "PNG file to write")->required();
+    command->callback([o] {
+        const int rc = TakeScreenshot(*o);
+        if (rc == 0) throw CLI::Success();
+        throw CLI::RuntimeError(rc);
+    });
+}

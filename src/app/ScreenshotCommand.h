@@ -1,0 +1,14 @@
+#pragma once
+// `quillmere screenshot --scene NAME [--frames N] [--size WxH] --out FILE.png`: runs the scene
+// for N frames of 1/60 s (a repeatable picture) and writes the last one as a PNG.
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+void AddScreenshotCommand(CLI::App& app);
+
+struct ScreenSize {
+    int width = 0, height = 0;
+};
+// "540x960" -> 540, 960; empty for anything else or sizes outside 16..8192.
+std::optional<ScreenSize> ParseScreenSize(const std::string& text);

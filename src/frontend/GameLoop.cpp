@@ -1,0 +1,28 @@
+#include "frontend/GameLoop.h"
+
+#include <SDL.h>
+
+#include "engine/scene/World.h"
+#include "frontend/FrontEnd.h"
+
+namespace qm {
+
+long long GameLoop::Run(FrontEnd& frontEnd, World& world, long long maxFrames) {
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    long long frames = 0;
+    while (maxFrames < 0 || frames < maxFrames) {
+        if (!frontEnd.PumpEvents(world)) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const auto dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+        last = now;
+        frontEnd.SyncScreen();
+        world.Step(dt);
+        frontEnd.Render(world);
+        frontEnd.Present();
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace qm

@@ -1,0 +1,41 @@
+#pragma once
+// Flat quads drawn instanced with a procedural shape per quad: ground sprites, blob shadows and
+// camera-facing particles. The shape is computed in the fragment shader, so no textures exist.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "frontend/gl/GlShader.h"
+
+namespace qm {
+
+// Values of QuadInstance::shape; the sprite shapes come first, in SpriteShape order.
+enum class QuadShape { Disc, Ring, Square, Strip, Arrow, Shadow, Particle };
+
+struct QuadInstance {
+    Vec3 centre{0.f};
+    float shape = 0.f;
+    Vec3 axisU{1, 0, 0};  // full width
+    float pad0 = 0.f;
+    Vec3 axisV{0, 0, 1};  // full length
+    float pad1 = 0.f;
+    Vec4 color{1.f};
+};
+
+class QuadBatch {
+public:
+    QuadBatch() = default;
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    bool Init();
+    void Draw(const Mat4& viewProjection, const QuadInstance* quads, int count);
+
+private:
+    GlShader shader_;
+    int viewProjection_ = -1;
+    unsigned vao_ = 0, corners_ = 0, instances_ = 0;
+    size_t capacity_ = 0;
+};
+
+}  // namespace qm
