@@ -13,6 +13,7 @@ Button::Button(const Button& o)
     : UiComponent(o),
       PointerHandler(),
       interactable(o.interactable),
+      onClickActions(o.onClickActions),
       normalColor(o.normalColor),
       highlightedColor(o.highlightedColor),
       pressedColor(o.pressedColor),
@@ -51,6 +52,7 @@ Color Button::Tint() const {
 void Button::Click() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
     ++clicks_;
+    SceneAction::InvokeAll(onClickActions, gameObject().name);
     onClick.Invoke();
 }
 
@@ -67,6 +69,7 @@ void Button::OnDisable() {
 
 void Button::visit(FieldVisitor& v) {
     v.Field("interactable", interactable);
+    v.List("onClick", onClickActions);
     v.Field("normalColor", normalColor);
     v.Field("highlightedColor", highlightedColor);
     v.Field("pressedColor", pressedColor);

@@ -1,10 +1,15 @@
 #pragma once
 // A button: clicks run its listeners while it is interactable (its own flag and every canvas
 // group above it). Its state tints the graphics on its own object: normal, highlighted under the
-// pointer, pressed, disabled. Listeners are runtime wiring: copies of a button start without them.
+// pointer, pressed, disabled. A click runs the calls set up in content first (`onClickActions`,
+// content key "onClick"), then the listeners added at run time. Listeners are runtime wiring:
+// copies of a button keep the content calls but start without listeners.
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/ui/ClickEvent.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/SceneAction.h"
 #include "engine/ui/UiComponent.h"
 
 namespace qm {
@@ -18,6 +23,7 @@ public:
 
     bool interactable = true;
     ClickEvent onClick;
+    std::vector<SceneAction> onClickActions;
     Color normalColor{1, 1, 1, 1};
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
