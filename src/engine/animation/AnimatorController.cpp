@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,12 @@ const json& Need(const json& object, const char* key, json::value_t type, const 
     const bool number = type == json::value_t::number_float && it->is_number();
     if (!number && it->type() != type) throw Invalid(where + ": '" + key + "' has the wrong type");
     return *it;
+}
+
+std::string Seconds(float s) {
+    std::ostringstream out;
+    out << s;
+    return out.str();
 }
 
 std::string Text(const json& object, const char* key, const std::string& where) {
@@ -86,8 +93,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
                                          Text(e, "name", named)};
                     if (event.name.empty()) throw Invalid(named + ": an event has an empty name");
                     if (event.time < 0.f || event.time > state.length)
-                        throw Invalid(named + ": event '" + event.name + "' at " + std::to_string(event.time) +
-                                      " s lies outside the clip (0 to " + std::to_string(state.length) + " s)");
+                        throw Invalid(named + ": event '" + event.name + "' at " + Seconds(event.time) +
+                                      " s lies outside the clip (0 to " + Seconds(state.length) + " s)");
                     state.events.push_back(std::move(event));
                 }
                 std::stable_sort(state.events.begin(), state.events.end(),

@@ -10,13 +10,33 @@
 #include "engine/tween/TweenSystem.h"
 
 namespace qm {
+namespace {
+
+// The record behind a tween just made, or null when it could not be made.
+TweenRecord* Fresh(const Tween& tween) {
+    TweenSystem* tweens = TweenSystem::Find();
+    return tweens ? tweens->Get(tween.Index(), tween.Generation()) : nullptr;
+}
+
+}  // namespace
+
+TweenSystem* Tweens::System() {
+    World* world = World::CurrentOrNull();
+    if (!world) {
+        Log::Error("Tween: there is no world to run tweens in");
+        return nullptr;
+    }
+    return &TweenSystem::Of(*world);
+}
 
 Tween Tweens::Make(TweenKind kind, Object* target, TweenChannel channel, const Vec4& end, float duration) {
     if (duration < 0.f) {
         Log::Warning("Tween: a negative duration counts as 0");
         duration = 0.f;
     }
-    TweenSystem& tweens = TweenSystem::Of(World::Current());
+    TweenSystem* system = Tweens::System();
+    if (!system) return {};
+    TweenSystem& tweens = *system;
     const uint32_t index = tweens.Create(kind);
     TweenRecord& r = tweens.At(index);
     r.channel = channel;
@@ -32,7 +52,7 @@ Tween Tweens::Make(TweenKind kind, Object* target, TweenChannel channel, const V
 Tween Tweens::MakeTransform(TweenKind kind, Transform& t, TweenChannel channel, const Vec3& end, float duration) {
     GameObject& owner = t.gameObject();
     Tween tween = Make(kind, &owner, channel, Vec4(end, 0.f), duration);
-    TweenSystem::Find()->At(tween.Index()).object = &owner;
+    if (TweenRecord* r = Fresh(tween)) r->object = &owner;
     return tween;
 }
 
@@ -58,7 +78,7 @@ Tween Tweens::ScaleAxis(Transform& t, int axis, float end, float duration) {
     Vec3 v = t.localScale();
     v[axis] = end;
     Tween tween = MakeTransform(TweenKind::Lerp, t, TweenChannel::LocalScale, v, duration);
-    TweenSystem::Find()->At(tween.Index()).axes = static_cast<uint8_t>(1u << axis);
+    if (TweenRecord* r = Fresh(tween)) r->axes = static_cast<uint8_t>(1u << axis);
     return tween;
 }
 
@@ -73,10 +93,11 @@ Tween Tweens::LocalRotate(Transform& t, const Vec3& eulerEnd, float duration) {
 Tween Tweens::MakePunch(Transform& t, TweenChannel channel, const Vec3& punch, float duration, float vibrato,
                          float elasticity) {
     Tween tween = MakeTransform(TweenKind::Punch, t, channel, Vec3(0.f), duration);
-    TweenRecord& r = TweenSystem::Find()->At(tween.Index());
-    r.strength = punch;
-    r.vibrato = vibrato;
-    r.elasticity = elasticity;
+    if (TweenRecord* r = Fresh(tween)) {
+        r->strength = punch;
+        r->vibrato = vibrato;
+        r->elasticity = elasticity;
+    }
     return tween;
 }
 
@@ -95,12 +116,13 @@ Tween Tweens::PunchRotation(Transform& t, const Vec3& punch, float duration, flo
 Tween Tweens::ShakePosition(Transform& t, float duration, const Vec3& strength, float vibrato, float randomness,
                             bool snapping, bool fadeOut) {
     Tween tween = MakeTransform(TweenKind::Shake, t, TweenChannel::LocalPosition, Vec3(0.f), duration);
-    TweenRecord& r = TweenSystem::Find()->At(tween.Index());
-    r.strength = strength;
-    r.vibrato = vibrato;
-    r.randomness = randomness;
-    r.snapping = snapping;
-    r.fadeOut = fadeOut;
+    if (TweenRecord* r = Fresh(tween)) {
+        r->strength = strength;
+        r->vibrato = vibrato;
+        r->randomness = randomness;
+        r->snapping = snapping;
+        r->fadeOut = fadeOut;
+    }
     return tween;
 }
 
@@ -111,9 +133,10 @@ Tween Tweens::ShakePosition(Transform& t, float duration, float strength, float 
 
 Tween Tweens::Jump(Transform& t, const Vec3& end, float power, int jumps, float duration) {
     Tween tween = MakeTransform(TweenKind::Jump, t, TweenChannel::Position, end, duration);
-    TweenRecord& r = TweenSystem::Find()->At(tween.Index());
-    r.power = power;
-    r.jumps = std::max(jumps, 1);
+    if (TweenRecord* r = Fresh(tween)) {
+        r->power = power;
+        r->jumps = std::max(jumps, 1);
+    }
     return tween;
 }
 
@@ -134,9 +157,10 @@ Tween Tweens::Value(Object* target, std::function<float()> get, std::function<vo
         return {};
     }
     Tween tween = Make(TweenKind::Lerp, target, TweenChannel::Float, Vec4(end, 0.f, 0.f, 0.f), duration);
-    TweenRecord& r = TweenSystem::Find()->At(tween.Index());
-    r.getFloat = std::move(get);
-    r.setFloat = std::move(set);
+    if (TweenRecord* r = Fresh(tween)) {
+        r->getFloat = std::move(get);
+        r->setFloat = std::move(set);
+    }
     return tween;
 }
 
@@ -147,14 +171,17 @@ Tween Tweens::Value(Object* target, std::function<Color()> get, std::function<vo
         return {};
     }
     Tween tween = Make(TweenKind::Lerp, target, TweenChannel::Color, Vec4(end.r, end.g, end.b, end.a), duration);
-    TweenRecord& r = TweenSystem::Find()->At(tween.Index());
-    r.getColor = std::move(get);
-    r.setColor = std::move(set);
+    if (TweenRecord* r = Fresh(tween)) {
+        r->getColor = std::move(get);
+        r->setColor = std::move(set);
+    }
     return tween;
 }
 
 Sequence Tweens::NewSequence() {
-    TweenSystem& tweens = TweenSystem::Of(World::Current());
+    TweenSystem* system = Tweens::System();
+    if (!system) return {};
+    TweenSystem& tweens = *system;
     const uint32_t index = tweens.Create(TweenKind::Sequence);
     return Sequence(index, tweens.At(index).generation);
 }

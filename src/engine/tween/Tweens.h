@@ -19,6 +19,7 @@ namespace qm {
 
 class Object;
 class Transform;
+class TweenSystem;
 enum class TweenKind : uint8_t;
 enum class TweenChannel : uint8_t;
 
@@ -64,6 +65,7 @@ public:
     static int Kill(const Transform& t, bool complete = false);
 
 private:
+    static TweenSystem* System();
     static Tween Make(TweenKind kind, Object* target, TweenChannel channel, const Vec4& end, float duration);
     static Tween MakeTransform(TweenKind kind, Transform& t, TweenChannel channel, const Vec3& end, float duration);
     static Tween MakePunch(Transform& t, TweenChannel channel, const Vec3& punch, float duration, float vibrato,

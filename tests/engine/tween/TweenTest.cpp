@@ -292,3 +292,19 @@ TEST_F(TweenTest, SteadyUseRecyclesRecords) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(TweenWithoutWorld, IsRefusedWithAnError) {
+    ASSERT_EQ(World::CurrentOrNull(), nullptr);
+    LogCapture log;
+    GameObject loose("Loose");
+    EXPECT_FALSE(Tweens::Move(loose.transform(), {1.f, 0.f, 0.f}, 1.f).IsActive());
+    EXPECT_FALSE(Tweens::NewSequence().IsActive());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Tween: there is no world to run tweens in"));
+}
+
+}  // namespace
+}  // namespace qm
