@@ -73,4 +73,8 @@ void RectTransform::SetCanvasPosition(Vec2 canvasPoint) {
     SetAnchoredPosition(mapping.Inverse(canvasPoint) - AnchorReference(parentRect));
 }
 
+void RectTransform::SetScreenPosition(Vec2 screenPoint) {
+    SetCanvasPosition(World::Current().GetSystem<UiSystem>().ScreenToCanvas(screenPoint));
+}
+
 }  // namespace qm

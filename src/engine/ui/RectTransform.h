@@ -30,6 +30,8 @@ public:
     // Uses the parent's last layout, so a widget just parented is placed right at once.
     Vec2 canvasPosition() const;
     void SetCanvasPosition(Vec2 canvasPoint);
+    // The same from a projected screen point (pixels, bottom-left origin: Camera::WorldToScreenPoint).
+    void SetScreenPosition(Vec2 screenPoint);
 
     void visit(FieldVisitor& v) override;
 

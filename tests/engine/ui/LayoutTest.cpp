@@ -101,6 +101,10 @@ TEST_F(LayoutTest, CanvasPositionPlacesThePivotUnderScaledParents) {
     EXPECT_NEAR(rt.canvasPosition().y, 700, 1e-3f);
     ui.Layout();
     ExpectRect(rt.rect(), {200, 680, 200, 40});
+    // A projected screen point: pixels of the 540x960 headless screen are two canvas units.
+    rt.SetScreenPosition({100, 50});
+    EXPECT_NEAR(rt.canvasPosition().x, 200, 1e-3f);
+    EXPECT_NEAR(rt.canvasPosition().y, 100, 1e-3f);
 }
 
 TEST_F(LayoutTest, SliderValueDrivesItsFill) {
