@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -17,10 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Clips of known lengths in a content folder of the test's own.
+// Clips of known lengths in a content folder of the test's own (tests run in parallel).
 class AudioSourceTest : public test::WorldTest {
 protected:
-    fs::path folder = fs::path(testing::TempDir()) / "qm-audio-test";
+    fs::path folder = fs::path(testing::TempDir()) /
+                      ("qm-audio-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                       "-" + std::to_string(::getpid()));
 
     void SetUp() override {
         fs::create_directories(folder / "audio");
@@ -28,7 +32,11 @@ protected:
         WriteClip("Click", 0.25f);
         Files::SetContentFolder(folder);
     }
-    void TearDown() override { Files::SetContentFolder({}); }
+    void TearDown() override {
+        Files::SetContentFolder({});
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
 
     void WriteClip(const char* name, float seconds) {
         std::vector<int16_t> samples(static_cast<size_t>(seconds * 8000), 1000);
