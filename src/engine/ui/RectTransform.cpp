@@ -70,6 +70,8 @@ void RectTransform::SetCanvasPosition(Vec2 canvasPoint) {
     Rect parentRect;
     UiMapping mapping;
     ParentSpace(parentRect, mapping);
+    // A parent scaled to nothing (a panel popping open) shows nothing: there is no place to solve.
+    if (mapping.scale.x == 0.f || mapping.scale.y == 0.f) return;
     SetAnchoredPosition(mapping.Inverse(canvasPoint) - AnchorReference(parentRect));
 }
 

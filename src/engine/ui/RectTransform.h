@@ -27,7 +27,8 @@ public:
     // From the last layout pass: the rect in canvas units, scales applied.
     const Rect& rect() const { return canvasRect_; }
     // The pivot in canvas units, and placing it there (screen-placed widgets such as HP bars).
-    // Uses the parent's last layout, so a widget just parented is placed right at once.
+    // Uses the parent's last layout, so a widget just parented is placed right at once. Under a
+    // parent scaled to zero it stays where it is.
     Vec2 canvasPosition() const;
     void SetCanvasPosition(Vec2 canvasPoint);
     // The same from a projected screen point (pixels, bottom-left origin: Camera::WorldToScreenPoint).

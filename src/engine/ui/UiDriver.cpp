@@ -17,18 +17,25 @@ UiDriver::UiDriver() : UiDriver(World::Current()) {}
 Button* UiDriver::FindButton(std::string_view name) const {
     std::vector<Button*> buttons;
     world_.FindObjectsOfType(buttons);
-    for (Button* b : buttons)
-        if (b->gameObject().name == name) return b;
-    return nullptr;
+    Button* first = nullptr;
+    // Several buttons may share a name (a shop button and the panel it opens): prefer the one a
+    // press at its centre would reach.
+    for (Button* b : buttons) {
+        if (b->gameObject().name != name) continue;
+        if (!first) first = b;
+        const RectTransform* rt = b->GetComponent<RectTransform>();
+        if (rt && PointerRouter::HandlerTarget(ui_.HitTest(rt->rect().Center())) == &b->gameObject()) return b;
+    }
+    return first;
 }
 
 bool UiDriver::ClickButton(std::string_view name) {
+    ui_.Layout();
     Button* button = FindButton(name);
     if (!button) {
         Log::Warning("UiDriver: no active button named '" + std::string(name) + "'");
         return false;
     }
-    ui_.Layout();
     const RectTransform* rt = button->GetComponent<RectTransform>();
     if (!rt) {
         Log::Warning("UiDriver: button '" + std::string(name) + "' has no RectTransform to click");

@@ -23,6 +23,8 @@ public:
     // Clicks the centre of the active button of that name. True when its listeners ran; false
     // (with a warning naming what was hit instead) when it is missing, covered or not interactable.
     bool ClickButton(std::string_view objectName);
+    // The active button of that name that a press would reach, else the first of that name
+    // (from the last layout).
     Button* FindButton(std::string_view objectName) const;
 
     // Press and release at a canvas point. True when a widget took the press.

@@ -158,6 +158,17 @@ TEST_F(PointerRoutingTest, ListenersCanBeReplacedAndRemoved) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "UiDriver: no active button named 'Missing'"));
 }
 
+TEST_F(PointerRoutingTest, OfSameNamedButtonsTheReachableOneIsClicked) {
+    int shop = 0, panel = 0;
+    ButtonAt("Payment_Gold_1", canvas, {0, 0}, {200, 200}, &shop);
+    GameObject& popup = Widget("BG", canvas, {0, 0}, {1080, 1920});
+    popup.AddComponent<Image>();
+    ButtonAt("Payment_Gold_1", popup, {400, 400}, {200, 200}, &panel);
+    EXPECT_TRUE(driver.ClickButton("Payment_Gold_1"));
+    EXPECT_EQ(panel, 1);
+    EXPECT_EQ(shop, 0);
+}
+
 TEST_F(PointerRoutingTest, ScaledButtonsAreHitWhereTheyAreDrawn) {
     int clicks = 0;
     Button& b = ButtonAt("Small", canvas, {0, 0}, {200, 200}, &clicks);
