@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "app/SceneStart.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/scene/World.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/GameLoop.h"
+#include "frontend/audio/MixerAudioDevice.h"
 
 std::shared_ptr<GameOptions> AddGameOptions(CLI::App& app) {
     auto options = std::make_shared<GameOptions>();
@@ -26,6 +28,8 @@ int RunGame(const GameOptions& options) {
     }
     qm::World world;
     frontEnd->Attach(world);
+    // Falls back to SDL's dummy driver, with a warning, when there is no sound card.
+    world.GetSystem<qm::AudioSystem>().SetDevice(std::make_unique<qm::MixerAudioDevice>());
     if (!StartScene(world, options.scene)) return 1;
     qm::GameLoop::Run(*frontEnd, world);
     return 0;

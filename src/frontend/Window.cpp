@@ -1,6 +1,7 @@
 #include "frontend/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
@@ -55,5 +56,16 @@ Window::~Window() {
 void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 void Window::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace qm
+
+namespace qm {
+
+unsigned long Window::X11Id() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<unsigned long>(info.info.x11.window);
+}
 
 }  // namespace qm

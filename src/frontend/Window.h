@@ -30,6 +30,8 @@ public:
     void DrawableSize(int& width, int& height) const;
     void WindowSize(int& width, int& height) const;
     void Swap();
+    // The X11 window id (0 on other video drivers), for tools that drive the window from outside.
+    unsigned long X11Id() const;
 
 private:
     Window() = default;

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ProcessRun.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/content/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "support/TestWorld.h"
+
+namespace qm {
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960, kFrames = 60;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+    const unsigned char* At(int x, int y) const { return pixels.get() + (static_cast<size_t>(y) * width + x) * 3; }
+};
+
+bool BrightCyan(const unsigned char* p) { return p[0] < 110 && p[1] > 185 && p[2] > 200; }
+bool Bright(const unsigned char* p) { return p[0] > 190 && p[1] > 190 && p[2] > 190; }
+
+// Counts pixels of a box (clipped to the picture) that pass `test`.
+template <class F>
+int Count(const Picture& pic, int x0, int y0, int x1, int y1, F test) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(pic.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(pic.width, x1); ++x) n += test(pic.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+class ScreenshotTest : public test::WorldTest {
+protected:
+    void SetUp() override {
+        xvfb = test::XvfbPrefix();
+        ASSERT_FALSE(xvfb.empty()) << "xvfb-run is not installed: the window tests cannot run (scripts/setup.sh installs xvfb and xauth)";
+        binary = test::QuillmereBinary();
+        ASSERT_FALSE(binary.empty()) << "quillmere is not built next to this test (build the whole tree, or set QUILLMERE_BIN)";
+    }
+    std::string xvfb, binary;
+};
+
+TEST_F(ScreenshotTest, DemoSceneShowsTheCrystalWhereItProjectsAndTheHudText) {
+    const std::string out = ::testing::TempDir() + "quillmere_demo_shot.png";
+    std::remove(out.c_str());
+    const test::ProcessResult run = test::RunCommand(xvfb + test::Quote(binary) + " screenshot --scene Demo --frames " +
+                                                     std::to_string(kFrames) + " --size 540x960 --out " + test::Quote(out));
+    ASSERT_TRUE(run.exited) << "the screenshot command crashed:\n" << run.output;
+    ASSERT_EQ(run.code, 0) << run.output;
+
+    Picture pic;
+    int channels = 0;
+    pic.pixels.reset(stbi_load(out.c_str(), &pic.width, &pic.height, &channels, 3));
+    ASSERT_TRUE(pic.pixels) << "no PNG at " << out;
+    ASSERT_EQ(pic.width, kWidth);
+    ASSERT_EQ(pic.height, kHeight);
+
+    // Neither blank nor uniform.
+    std::set<int> colours;
+    for (int y = 0; y < pic.height; y += 3)
+        for (int x = 0; x < pic.width; x += 3) {
+            const unsigned char* p = pic.At(x, y);
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    EXPECT_GT(colours.size(), 200u);
+
+    // The same scene and frames, headless, tell where the crystal and the HUD text must be.
+    Screen::SetSize(kWidth, kHeight);
+    ASSERT_TRUE(SceneManager::LoadScene("Demo"));
+    world.RunFrames(kFrames, 1.f / 60.f);
+    Camera* cam = Camera::main();
+    GameObject* crystal = world.FindObject("Crystal");
+    ASSERT_TRUE(cam && crystal);
+    const Vec3 s = cam->WorldToScreenPoint(crystal->transform().position());
+    const int cx = static_cast<int>(s.x), cy = kHeight - static_cast<int>(s.y);
+    const int near = Count(pic, cx - 14, cy - 14, cx + 14, cy + 14, BrightCyan);
+    const int everywhere = Count(pic, 0, 0, kWidth, kHeight, BrightCyan);
+    EXPECT_GT(near, 28 * 28 / 4) << "crystal expected around (" << cx << ", " << cy << ")";
+    EXPECT_LT(everywhere, kWidth * kHeight / 50) << "bright cyan all over: the check would prove nothing";
+
+    GameObject* text = world.FindObject("WaveText");
+    ASSERT_TRUE(text);
+    const Rect r = text->GetComponent<RectTransform>()->rect();
+    const UiSystem& ui = world.GetSystem<UiSystem>();
+    const Vec2 tl = ui.CanvasToWindow({r.x, r.y + r.h});
+    const Vec2 br = ui.CanvasToWindow({r.x + r.w, r.y});
+    const int textPixels = Count(pic, static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x), static_cast<int>(br.y), Bright);
+    const int barEdge = Count(pic, 0, static_cast<int>(tl.y), 12, static_cast<int>(br.y), Bright);
+    EXPECT_GT(textPixels, 150) << "no text drawn in the HUD's wave text rect";
+    EXPECT_EQ(barEdge, 0) << "the bar beside the text should be plain background";
+}
+
+TEST_F(ScreenshotTest, BadArgumentsAndUnknownScenesFailWithAMessage) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"screenshot --scene Demo --size 12x --out /tmp/x.png", 2, "--size must look like"},
+        {"screenshot --scene Demo --frames 0 --out /tmp/x.png", 2, "--frames must be at least 1"},
+        {"screenshot --scene NoSuchScene --frames 1 --out /tmp/x.png", 1, "did not load"},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult r = test::RunCommand(xvfb + test::Quote(binary) + " " + c.args);
+        EXPECT_TRUE(r.exited) << c.args << " crashed:\n" << r.output;
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(ScreenshotTest, WithoutADisplayTheGameSaysSoAndExitsNonZero) {
+    const test::ProcessResult r =
+        test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER AUDIODEV=/dev/null " + test::Quote(binary));
+    EXPECT_TRUE(r.exited) << "crashed:\n" << r.output;
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace qm

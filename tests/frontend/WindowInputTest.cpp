@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ProcessRun.h"
+#include "engine/content/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/GameLoop.h"
+#include "frontend/demo/DemoHud.h"
+#include "support/TestWorld.h"
+
+namespace qm {
+namespace {
+
+// The window part runs in a child copy of this test under its own Xvfb, so the real input path
+// (X server -> SDL -> engine input and UI) is what the assertions see.
+constexpr const char* kChildFlag = "QM_WINDOW_TEST_CHILD";
+
+bool InChild() { return std::getenv(kChildFlag) != nullptr; }
+
+void RunInChild(const std::string& testName) {
+    const std::string xvfb = test::XvfbPrefix();
+    ASSERT_FALSE(xvfb.empty()) << "xvfb-run is not installed: the window tests cannot run (scripts/setup.sh installs xvfb, xauth and xdotool)";
+    ASSERT_EQ(test::RunCommand("command -v xdotool").code, 0) << "xdotool is not installed (scripts/setup.sh installs it)";
+    const test::ProcessResult r = test::RunCommand(std::string(kChildFlag) + "=1 " + xvfb + test::Quote(test::TestBinaryPath()) +
+                                                   " --gtest_filter=WindowInputTest." + testName);
+    EXPECT_TRUE(r.exited) << "the window test crashed:\n" << r.output;
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+}
+
+class WindowInputTest : public test::WorldTest {
+protected:
+    // In the child: a visible window showing the demo scene, focused for input.
+    void OpenDemo() {
+        std::string error;
+        WindowOptions options;
+        options.title = "Quillmere window test";
+        options.vsync = false;
+        frontEnd = FrontEnd::Open(options, error);
+        ASSERT_TRUE(frontEnd) << error;
+        frontEnd->Attach(world);
+        ASSERT_TRUE(SceneManager::LoadScene("Demo"));
+        Frames(20);
+        const unsigned long id = frontEnd->window().X11Id();
+        ASSERT_NE(id, 0ul) << "not an X11 window";
+        windowId = std::to_string(id);
+        ASSERT_EQ(Xdotool("windowfocus --sync " + windowId), 0);
+        Frames(10);
+    }
+    long long Frames(int n) { return GameLoop::Run(*frontEnd, world, n); }
+    static int Xdotool(const std::string& args) { return test::RunCommand("xdotool " + args).code; }
+
+    std::unique_ptr<FrontEnd> frontEnd;
+    std::string windowId;
+};
+
+TEST_F(WindowInputTest, KeyMovesTheJoystickAndReleasingCentresIt) {
+    if (!InChild()) return RunInChild("KeyMovesTheJoystickAndReleasingCentresIt");
+    OpenDemo();
+    const Joystick* stick = Input::GetJoystick("Movement");
+    ASSERT_TRUE(stick);
+    EXPECT_EQ(stick->Horizontal(), 0.f);
+    ASSERT_EQ(Xdotool("keydown d"), 0);
+    Frames(10);
+    EXPECT_GT(stick->Horizontal(), 0.5f);
+    EXPECT_EQ(stick->Vertical(), 0.f);
+    ASSERT_EQ(Xdotool("keyup d keydown Up"), 0);
+    Frames(10);
+    EXPECT_EQ(stick->Horizontal(), 0.f);
+    EXPECT_GT(stick->Vertical(), 0.5f);
+    ASSERT_EQ(Xdotool("keyup Up"), 0);
+    Frames(10);
+    EXPECT_EQ(stick->Vertical(), 0.f);
+}
+
+TEST_F(WindowInputTest, ClickOnTheHudButtonRaisesItsListener) {
+    if (!InChild()) return RunInChild("ClickOnTheHudButtonRaisesItsListener");
+    OpenDemo();
+    GameObject* buttonObject = world.FindObject("Button");
+    ASSERT_TRUE(buttonObject);
+    Button* button = buttonObject->GetComponent<Button>();
+    DemoHud* hud = world.FindObjectOfType<DemoHud>();
+    ASSERT_TRUE(button && hud);
+    int heard = 0;
+    button->onClick.AddListener([&heard] { ++heard; });
+    // Under Xvfb the drawable is the window size, so canvas-to-window pixels are window points.
+    const Rect r = buttonObject->GetComponent<RectTransform>()->rect();
+    const Vec2 centre = world.GetSystem<UiSystem>().CanvasToWindow(r.Center());
+    // A miss first: a click on the arena must not reach the button.
+    ASSERT_EQ(Xdotool("mousemove --window " + windowId + " 270 400 click 1"), 0);
+    Frames(10);
+    EXPECT_EQ(heard, 0);
+    ASSERT_EQ(Xdotool("mousemove --window " + windowId + " " + std::to_string(static_cast<int>(centre.x)) + " " +
+                      std::to_string(static_cast<int>(centre.y)) + " click 1"),
+              0);
+    Frames(10);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(hud->clicks(), 1);
+}
+
+TEST_F(WindowInputTest, WindowRunsFramesAndClosesOnQuit) {
+    if (!InChild()) return RunInChild("WindowRunsFramesAndClosesOnQuit");
+    OpenDemo();
+    const long long before = world.time().frameCount;
+    EXPECT_EQ(Frames(15), 15);
+    EXPECT_EQ(world.time().frameCount, before + 15);
+    EXPECT_GT(frontEnd->scene().stats().meshInstances, 50);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(Frames(100), 0);  // the loop stops at the close before running a frame
+    frontEnd.reset();           // window, context and ImGui go without complaint
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace qm
