@@ -301,7 +301,7 @@ void World::MarkDestroyed(GameObject& object) {
         c->Invalidate();
     }
     for (auto& child : object.children_) MarkDestroyed(*child);
-    for (auto& s : systems_) s->OnObjectDestroyed(object);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(object);
     object.Invalidate();
 }
 
@@ -398,7 +398,7 @@ void World::RunFixedSteps() {
             Component* c = tickList_[i];
             if (c && c->started_) Guarded(*c, [&] { c->PhysicsTick(); });
         }
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
+        for (System* s : frameSystems_) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         ++steps;
     }
@@ -414,8 +414,10 @@ void World::Step(float unscaledDelta) {
     t.unscaledTime += t.unscaledDeltaTime;
     ++t.frameCount;
     routines_.SetClocks(t.frameCount, t.time, t.unscaledTime);
+    frameSystems_.clear();
+    for (const auto& s : systems_) frameSystems_.push_back(s.get());
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameBegin();
+    for (System* s : frameSystems_) s->FrameBegin();
     RunStarts();
     RunFixedSteps();
     // Objects enabled during this pass are past `n` (or not started) and wait for the next frame.
@@ -425,13 +427,13 @@ void World::Step(float unscaledDelta) {
         if (c && c->started_) Guarded(*c, [&] { c->Tick(); });
     }
     routines_.Resume(t.frameCount, t.time, t.unscaledTime);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(t.deltaTime);
+    for (System* s : frameSystems_) s->Update(t.deltaTime);
     n = tickList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = tickList_[i];
         if (c && c->started_) Guarded(*c, [&] { c->LateTick(); });
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate(t.deltaTime);
+    for (System* s : frameSystems_) s->LateUpdate(t.deltaTime);
     EndFrame();
     inFrame_ = false;
 }
@@ -449,7 +451,7 @@ void World::EndFrame() {
         work();
     }
     endOfFrame_.clear();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+    for (System* s : frameSystems_) s->FrameEnd();
     Compact();
 }
 

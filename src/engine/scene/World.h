@@ -120,6 +120,9 @@ private:
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<System>> systems_;
+    // The systems this frame runs, fixed at its start: one added mid-frame (a first tween made
+    // from a contact hook) joins the next frame instead of shifting the list under a loop.
+    std::vector<System*> frameSystems_;
     RoutineScheduler routines_;
     std::unique_ptr<TemplateLibrary> templates_;
 

@@ -56,3 +56,37 @@ TEST_F(FrameTest, RunUntilStopsWhenTheConditionHolds) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+struct EarlySystem : System {
+    EarlySystem() : System(10) {}
+    int updates = 0;
+    void Update(float) override { ++updates; }
+};
+
+struct LateSystem : System {
+    LateSystem() : System(200) {}
+    int steps = 0;
+    void FixedStep(float) override {
+        ++steps;
+        World::Current().GetSystem<EarlySystem>();  // first use from inside a later system
+    }
+};
+
+TEST(SystemOrderTest, ASystemAddedMidFrameJoinsTheNextFrameWithoutRerunningOthers) {
+    World world;
+    auto& late = world.GetSystem<LateSystem>();
+    world.Step(0.02f);
+    EXPECT_EQ(late.steps, 1);
+    auto* early = world.FindSystem<EarlySystem>();
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->updates, 0);
+    world.Step(0.02f);
+    EXPECT_EQ(late.steps, 2);
+    EXPECT_EQ(early->updates, 1);
+}
+
+}  // namespace
+}  // namespace qm
