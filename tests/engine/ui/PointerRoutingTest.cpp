@@ -169,6 +169,29 @@ TEST_F(PointerRoutingTest, OfSameNamedButtonsTheReachableOneIsClicked) {
     EXPECT_EQ(shop, 0);
 }
 
+TEST_F(PointerRoutingTest, ButtonStateFollowsThePointerAndTintsItsImage) {
+    Button& b = ButtonAt("Skill", canvas, {0, 0}, {200, 200});
+    auto tintOf = [&] {
+        ui.Layout();
+        return ui.DrawList().front().color.r;
+    };
+    EXPECT_EQ(b.State(), ButtonState::Normal);
+    driver.Move({50, 50});
+    EXPECT_EQ(b.State(), ButtonState::Highlighted);
+    EXPECT_NEAR(tintOf(), 0.96f, 1e-6f);
+    driver.Press({50, 50});
+    EXPECT_EQ(b.State(), ButtonState::Pressed);
+    EXPECT_NEAR(tintOf(), 0.78f, 1e-6f);
+    driver.Release({50, 50});
+    driver.Move({500, 500});
+    EXPECT_EQ(b.State(), ButtonState::Normal);
+    EXPECT_NEAR(tintOf(), 1.f, 1e-6f);
+    canvas.SetActive(false);  // a hidden canvas neither draws nor takes the pointer
+    ui.Layout();
+    EXPECT_TRUE(ui.DrawList().empty());
+    EXPECT_FALSE(driver.Tap({50, 50}));
+}
+
 TEST_F(PointerRoutingTest, ScaledButtonsAreHitWhereTheyAreDrawn) {
     int clicks = 0;
     Button& b = ButtonAt("Small", canvas, {0, 0}, {200, 200}, &clicks);
