@@ -14,7 +14,6 @@ public:
     static std::optional<std::filesystem::path> Find(std::string_view clip);
     // Seconds; empty (logged) when the clip is missing or unreadable.
     std::optional<float> Length(std::string_view clip);
-    void Clear() { lengths_.clear(); }
 
 private:
     std::map<std::string, float, std::less<>> lengths_;

@@ -44,27 +44,11 @@ PointerRouter::Pointer* PointerRouter::Find(int id) {
     return nullptr;
 }
 
-const PointerRouter::Pointer* PointerRouter::Find(int id) const {
-    for (const Pointer& p : pointers_)
-        if (p.id == id) return &p;
-    return nullptr;
-}
-
 PointerRouter::Pointer* PointerRouter::Acquire(int id) {
     if (Pointer* p = Find(id)) return p;
     Pointer* free = Find(-1);
     if (free) *free = Pointer{id, {}, {}, {}};
     return free;
-}
-
-GameObject* PointerRouter::Hovered(int id) const {
-    const Pointer* p = Find(id);
-    return p ? p->hovered.Get() : nullptr;
-}
-
-GameObject* PointerRouter::Pressed(int id) const {
-    const Pointer* p = Find(id);
-    return p ? p->pressed.Get() : nullptr;
 }
 
 void PointerRouter::Hover(Pointer& p, GameObject* target, const PointerEvent& e) {

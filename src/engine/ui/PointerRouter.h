@@ -23,9 +23,6 @@ public:
     void Up(int pointerId, Vec2 position, GameObject* hit);
 
     GameObject* Selected() const { return selected_.Get(); }
-    void SetSelected(GameObject* object) { selected_.Reset(object); }
-    GameObject* Hovered(int pointerId) const;
-    GameObject* Pressed(int pointerId) const;
 
     // The object that takes a hit's events: the first up the parents with an enabled handler.
     static GameObject* HandlerTarget(GameObject* hit);
@@ -40,7 +37,6 @@ private:
     using Hook = void (PointerHandler::*)(const PointerEvent&);
 
     Pointer* Find(int pointerId);
-    const Pointer* Find(int pointerId) const;
     Pointer* Acquire(int pointerId);
     void Hover(Pointer& p, GameObject* target, const PointerEvent& e);
     static void Send(GameObject* target, Hook hook, const PointerEvent& e);

@@ -31,8 +31,6 @@ const SceneAction::Entry* SceneAction::Find(Component& target, std::string_view 
     return nullptr;
 }
 
-bool SceneAction::Exists(Component& target, std::string_view method) { return Find(target, method) != nullptr; }
-
 void SceneAction::Invoke(std::string_view owner) const {
     Component* c = target.Get();
     if (!c) {

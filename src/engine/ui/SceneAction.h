@@ -37,9 +37,6 @@ struct SceneAction {
                                        [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
         return true;
     }
-    // Whether `method` is registered for the class of `target` (or a base of it).
-    static bool Exists(Component& target, std::string_view method);
-
 private:
     struct Entry {
         bool (*fits)(Component&);

@@ -21,7 +21,6 @@ public:
 
     float Value() const;            // clamped to [minValue, maxValue]
     float normalizedValue() const;  // 0..1
-    void SetValue(float v) { value = v; }
 
     // Called by the layout before the slider's children are placed.
     void ApplyFill() const;

@@ -49,9 +49,8 @@ public:
     void PointerMove(int pointerId, Vec2 canvasPosition) override;
     void PointerUp(int pointerId, Vec2 canvasPosition) override;
 
+    // The object the last press selected (the button pressed), as the logic asks for it.
     GameObject* SelectedObject() const { return router_.Selected(); }
-    void SetSelectedObject(GameObject* object) { router_.SetSelected(object); }
-    const PointerRouter& router() const { return router_; }
 
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,7 @@ TEST_F(InputTest, FloatingStickCentresWhereTheFingerLandsAndHonoursTheDeadZone) 
         EXPECT_NEAR(stick.Horizontal(), c.axes.x, 1e-4f) << c.drag.x << "," << c.drag.y;
         EXPECT_NEAR(stick.Vertical(), c.axes.y, 1e-4f) << c.drag.x << "," << c.drag.y;
         EXPECT_EQ(stick.Centre(), c.press);
+        EXPECT_NEAR(glm::length(stick.Knob() - c.press), std::min(glm::length(c.drag - c.press), stick.radius), 1e-3f);
         input.PointerUp(pointer, c.drag);
         Frame();
         EXPECT_FALSE(stick.IsTouched());

@@ -72,8 +72,6 @@ TEST_F(SceneActionTest, MissingTargetsAndMethodsWarnWhenClicked) {
     b.onClickActions.push_back({&menu, "OnClickQuit"});
     b.onClickActions.push_back({nullptr, "OnClickStartGame"});
     b.onClickActions.push_back({&menu, "OnClickStartGame"});
-    EXPECT_TRUE(SceneAction::Exists(menu, "OnClickStartGame"));
-    EXPECT_FALSE(SceneAction::Exists(menu, "OnClickQuit"));
     EXPECT_TRUE(driver.ClickButton("BtnQuit"));
     EXPECT_EQ(g_calls, (std::vector<std::string>{"start"}));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "'BtnQuit': no scene action 'OnClickQuit' on StartMenu"));
