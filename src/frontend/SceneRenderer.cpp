@@ -31,7 +31,10 @@ out float vUnlit;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProj * model * vec4(aPos, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The inverse transpose without an inverse: for rotation times scale (no shear, as every
+    // drawn transform here is) dividing by each column's squared length does the same.
+    mat3 m = mat3(model);
+    vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     vColor = iColor;
     vUnlit = iParams.x;
 }
@@ -65,13 +68,15 @@ bool SceneRenderer::Init() {
     uLightDir_ = lit_.Uniform("uLightDir");
     uLightColor_ = lit_.Uniform("uLightColor");
     uAmbient_ = lit_.Uniform("uAmbient");
-    for (int s = 0; s < kMeshShapeCount; ++s) shapes_[static_cast<size_t>(s)].Sync(PrimitiveMesh(static_cast<MeshShape>(s)));
+    for (size_t slot = 0; slot < kShapeSlots; ++slot)
+        shapes_[slot].Sync(PrimitiveMesh(static_cast<MeshShape>(slot % kMeshShapeCount),
+                                         slot < kMeshShapeCount ? MeshDetail::Full : MeshDetail::Crowd));
     return true;
 }
 
-void SceneRenderer::AddInstance(MeshShape shape, const MeshInstance& inst) {
+void SceneRenderer::AddInstance(MeshShape shape, MeshDetail detail, const MeshInstance& inst) {
     auto& list = inst.color.a < 0.999f ? transparent_ : opaque_;
-    list[static_cast<size_t>(shape)].push_back(inst);
+    list[static_cast<size_t>(shape) + (detail == MeshDetail::Crowd ? kMeshShapeCount : 0)].push_back(inst);
 }
 
 void SceneRenderer::AddShadow(const Vec3& at, float radius, float alpha) {
@@ -110,7 +115,7 @@ void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera) {
         const Transform& t = m->transform();
         const MeshInstance inst{t.localToWorld(), ToVec4(m->material.color, alpha), {m->material.unlit ? 1.f : 0.f, 0, 0, 0}};
         if (m->mesh) bakedDraws_.push_back({&BakedMesh(m->mesh), inst, alpha < 0.999f});
-        else AddInstance(m->shape, inst);
+        else AddInstance(m->shape, MeshDetail::Full, inst);
         if (m->castShadow) {
             const Vec3 s = t.lossyScale();
             AddShadow(t.position(), m->shadowRadius > 0 ? m->shadowRadius : 0.6f * std::max(s.x, s.z), alpha);
@@ -124,7 +129,7 @@ void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera) {
         b->CurrentPose(pose);
         for (int i = 0; i < pose.count; ++i) {
             const BodyPart& p = pose.parts[static_cast<size_t>(i)];
-            AddInstance(p.shape, {model * p.local, ToVec4(p.color, p.color.a * alpha), {b->material.unlit ? 1.f : 0.f, 0, 0, 0}});
+            AddInstance(p.shape, MeshDetail::Crowd, {model * p.local, ToVec4(p.color, p.color.a * alpha), {b->material.unlit ? 1.f : 0.f, 0, 0, 0}});
         }
         if (b->castShadow) {
             const Vec3 s = b->transform().lossyScale();

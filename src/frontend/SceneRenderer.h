@@ -47,19 +47,21 @@ private:
         bool transparent;
     };
     void Collect(RenderSystem& rs, const Camera& camera);
-    void AddInstance(MeshShape shape, const MeshInstance& inst);
+    void AddInstance(MeshShape shape, MeshDetail detail, const MeshInstance& inst);
     void AddShadow(const Vec3& at, float radius, float alpha);
     GpuMesh& BakedMesh(const std::shared_ptr<const Mesh>& mesh);
     void DrawMeshes(bool transparent, const Mat4& viewProjection, const RenderSystem* rs);
 
     GlShader lit_;
     int uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
-    std::array<GpuMesh, kMeshShapeCount> shapes_;
+    // Index: shape, plus kMeshShapeCount for crowd detail.
+    static constexpr size_t kShapeSlots = 2 * kMeshShapeCount;
+    std::array<GpuMesh, kShapeSlots> shapes_;
     QuadBatch quads_;
     std::unordered_map<const Mesh*, Baked> baked_;
     int purgeCountdown_ = 0;
 
-    std::array<std::vector<MeshInstance>, kMeshShapeCount> opaque_, transparent_;
+    std::array<std::vector<MeshInstance>, kShapeSlots> opaque_, transparent_;
     std::vector<BakedDraw> bakedDraws_;
     std::vector<QuadInstance> shadows_, sprites_, particles_;
     RenderStats stats_;

@@ -120,8 +120,8 @@ void PoseBiped(const BodyLook& look, const Rig& rig, float wide, BodyPose& out) 
     const float headR = wide > 1.f ? 0.2f : 0.24f;
     const Mat4 head = root * T(0, 1.62f + (wide > 1.f ? -0.05f : 0.f), 0);
     out.Add(MeshShape::Sphere, head * S(headR * 2, headR * 2, headR * 2), Color{0.96f, 0.82f, 0.68f, 1});
-    out.Add(MeshShape::Sphere, head * T(-0.09f, 0.03f, headR * 0.88f) * S(0.07f, 0.07f, 0.07f), kEye);
-    out.Add(MeshShape::Sphere, head * T(0.09f, 0.03f, headR * 0.88f) * S(0.07f, 0.07f, 0.07f), kEye);
+    out.Add(MeshShape::Box, head * T(-0.09f, 0.03f, headR * 0.9f) * S(0.06f, 0.07f, 0.06f), kEye);
+    out.Add(MeshShape::Box, head * T(0.09f, 0.03f, headR * 0.9f) * S(0.06f, 0.07f, 0.06f), kEye);
     AddHeadgear(look, head, headR, out);
     const float shoulderX = torsoW * 0.5f + 0.1f;
     // Left arm counter-swings; the right arm holds the prop and takes the attack swing.
@@ -138,8 +138,8 @@ void PoseSlime(const BodyLook& look, const Rig& rig, float time, BodyPose& out) 
     const Mat4 root = rig.root * T(0, 0, lunge);
     out.Add(MeshShape::Sphere, root * T(0, 0.5f - squash * 0.5f, 0) * S(1.3f + squash, 1.f - squash, 1.3f + squash), look.bodyColor);
     out.Add(MeshShape::Sphere, root * T(0, 0.32f, 0) * S(1.45f, 0.5f, 1.45f), Dark(look.bodyColor, 0.8f));
-    out.Add(MeshShape::Sphere, root * T(-0.2f, 0.72f, 0.5f) * S(0.16f, 0.2f, 0.12f), kEye);
-    out.Add(MeshShape::Sphere, root * T(0.2f, 0.72f, 0.5f) * S(0.16f, 0.2f, 0.12f), kEye);
+    out.Add(MeshShape::Box, root * T(-0.2f, 0.72f, 0.55f) * S(0.13f, 0.18f, 0.08f), kEye);
+    out.Add(MeshShape::Box, root * T(0.2f, 0.72f, 0.55f) * S(0.13f, 0.18f, 0.08f), kEye);
     AddHeadgear(look, root * T(0, 0.85f, 0), 0.4f, out);
 }
 
@@ -152,7 +152,7 @@ void PoseFlyer(const BodyLook& look, const Rig& rig, float time, BodyPose& out) 
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
         out.Add(MeshShape::Cone, root * T(0.35f * s, 0.1f, 0) * Rz(-s * (70.f + flap)) * T(0, 0.4f, 0) * S(0.5f, 0.8f, 0.12f), look.accentColor);
-        out.Add(MeshShape::Sphere, root * T(0.17f * s, 0.12f, 0.36f) * S(0.12f, 0.12f, 0.12f), Color{1.f, 0.9f, 0.2f, 1});
+        out.Add(MeshShape::Box, root * T(0.17f * s, 0.12f, 0.38f) * S(0.1f, 0.1f, 0.1f), Color{1.f, 0.9f, 0.2f, 1});
     }
     AddHeadgear(look, root * T(0, 0.3f, 0), 0.3f, out);
 }

@@ -7,7 +7,14 @@
 namespace qm {
 namespace {
 
-constexpr int kSides = 12;
+// Round shapes come in two tessellations; `Tess` is the one being built.
+struct Tess {
+    int sides;
+    int sphereBands;  // from pole to pole
+    int capBands;     // per capsule end
+};
+constexpr Tess kFull{12, 8, 4};
+constexpr Tess kCrowd{6, 4, 2};
 
 // Every triangle winds so that cross(b - a, c - a) points out of the shape.
 void Quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
@@ -34,18 +41,18 @@ Mesh MakeBox() {
 }
 
 // A surface of revolution about y: rings of (radius, height, normal radius, normal y), smooth.
-Mesh Revolve(const std::vector<Vec4>& rings) {
+Mesh Revolve(const std::vector<Vec4>& rings, int sides) {
     Mesh m;
     for (const Vec4& r : rings) {
-        for (int i = 0; i <= kSides; ++i) {
-            const float a = glm::two_pi<float>() * static_cast<float>(i) / kSides;
+        for (int i = 0; i <= sides; ++i) {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / sides;
             const float s = std::sin(a), c = std::cos(a);
             m.vertices.push_back({{r.x * s, r.y, r.x * c}, Normalized(Vec3(r.z * s, r.w, r.z * c))});
         }
     }
-    const uint32_t row = kSides + 1;
+    const uint32_t row = sides + 1;
     for (uint32_t k = 0; k + 1 < rings.size(); ++k)
-        for (uint32_t i = 0; i < static_cast<uint32_t>(kSides); ++i) {
+        for (uint32_t i = 0; i < static_cast<uint32_t>(sides); ++i) {
             const uint32_t a = k * row + i, b = a + 1, c = a + row, d = c + 1;
             m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
         }
@@ -53,15 +60,15 @@ Mesh Revolve(const std::vector<Vec4>& rings) {
 }
 
 // A flat disc at height y facing up (+1) or down (-1).
-void Cap(Mesh& m, float y, float radius, float facing) {
+void Cap(Mesh& m, float y, float radius, float facing, int sides) {
     const Vec3 n(0, facing, 0);
     const auto centre = static_cast<uint32_t>(m.vertices.size());
     m.vertices.push_back({{0, y, 0}, n});
-    for (int i = 0; i <= kSides; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / kSides;
+    for (int i = 0; i <= sides; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / sides;
         m.vertices.push_back({{radius * std::sin(a), y, radius * std::cos(a)}, n});
     }
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kSides); ++i) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(sides); ++i) {
         const uint32_t a = centre + 1 + i, b = a + 1;
         if (facing > 0) m.indices.insert(m.indices.end(), {centre, a, b});
         else m.indices.insert(m.indices.end(), {centre, b, a});
@@ -77,31 +84,31 @@ void SphereRings(std::vector<Vec4>& out, float r, float y, float from, float to,
     }
 }
 
-Mesh MakeSphere() {
+Mesh MakeSphere(const Tess& t) {
     std::vector<Vec4> rings;
-    SphereRings(rings, 0.5f, 0.f, 0.f, glm::pi<float>(), 8);
-    return Revolve(rings);
+    SphereRings(rings, 0.5f, 0.f, 0.f, glm::pi<float>(), t.sphereBands);
+    return Revolve(rings, t.sides);
 }
 
-Mesh MakeCapsule() {
+Mesh MakeCapsule(const Tess& t) {
     std::vector<Vec4> rings;
-    SphereRings(rings, 0.5f, -0.5f, 0.f, glm::half_pi<float>(), 4);
-    SphereRings(rings, 0.5f, 0.5f, glm::half_pi<float>(), glm::pi<float>(), 4);
-    return Revolve(rings);
+    SphereRings(rings, 0.5f, -0.5f, 0.f, glm::half_pi<float>(), t.capBands);
+    SphereRings(rings, 0.5f, 0.5f, glm::half_pi<float>(), glm::pi<float>(), t.capBands);
+    return Revolve(rings, t.sides);
 }
 
-Mesh MakeCylinder() {
-    Mesh m = Revolve({{0.5f, -1.f, 1.f, 0.f}, {0.5f, 1.f, 1.f, 0.f}});
-    Cap(m, 1.f, 0.5f, 1.f);
-    Cap(m, -1.f, 0.5f, -1.f);
+Mesh MakeCylinder(const Tess& t) {
+    Mesh m = Revolve({{0.5f, -1.f, 1.f, 0.f}, {0.5f, 1.f, 1.f, 0.f}}, t.sides);
+    Cap(m, 1.f, 0.5f, 1.f, t.sides);
+    Cap(m, -1.f, 0.5f, -1.f, t.sides);
     return m;
 }
 
-Mesh MakeCone() {
+Mesh MakeCone(const Tess& t) {
     // Slant normal of a cone with radius 0.5 over height 1.
     const float ny = 0.5f, nr = 1.f;
-    Mesh m = Revolve({{0.5f, -0.5f, nr, ny}, {0.f, 0.5f, nr, ny}});
-    Cap(m, -0.5f, 0.5f, -1.f);
+    Mesh m = Revolve({{0.5f, -0.5f, nr, ny}, {0.f, 0.5f, nr, ny}}, t.sides);
+    Cap(m, -0.5f, 0.5f, -1.f, t.sides);
     return m;
 }
 
@@ -135,11 +142,16 @@ Mesh MakeCrystal() {
 
 }  // namespace
 
-const Mesh& PrimitiveMesh(MeshShape shape) {
-    static const std::array<Mesh, kMeshShapeCount> meshes = {MakeBox(),  MakeSphere(), MakeCapsule(), MakeCylinder(),
-                                                              MakeCone(), MakePlane(),  MakeCrystal()};
+const Mesh& PrimitiveMesh(MeshShape shape, MeshDetail detail) {
+    using Set = std::array<Mesh, kMeshShapeCount>;
+    auto build = [](const Tess& t) {
+        return Set{MakeBox(), MakeSphere(t), MakeCapsule(t), MakeCylinder(t), MakeCone(t), MakePlane(), MakeCrystal()};
+    };
+    static const Set full = build(kFull);
+    static const Set crowd = build(kCrowd);
     const auto i = static_cast<size_t>(shape);
-    return meshes[i < meshes.size() ? i : 0];
+    const Set& set = detail == MeshDetail::Crowd ? crowd : full;
+    return set[i < set.size() ? i : 0];
 }
 
 }  // namespace qm

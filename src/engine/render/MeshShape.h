@@ -14,7 +14,11 @@ inline constexpr int kMeshShapeCount = 7;
 inline constexpr std::initializer_list<const char*> kMeshShapeNames = {"Box",  "Sphere", "Capsule", "Cylinder",
                                                                        "Cone", "Plane",  "Crystal"};
 
-// Built once on first use; low in triangles because hundreds are drawn per frame.
-const Mesh& PrimitiveMesh(MeshShape shape);
+// Crowd detail has a fraction of the triangles, for the parts of bodies, which are many and small
+// on screen; full detail serves scenery and snapshots.
+enum class MeshDetail { Full, Crowd };
+
+// Built once on first use.
+const Mesh& PrimitiveMesh(MeshShape shape, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace qm

@@ -8,9 +8,11 @@ namespace {
 // Every face winds outward and agrees with its vertex normals; an inside-out shape would be
 // culled away or lit from behind in the window.
 TEST(PrimitiveMeshTest, EveryShapeWindsOutwardWithMatchingNormals) {
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        SCOPED_TRACE(s);
-        const Mesh& m = PrimitiveMesh(static_cast<MeshShape>(s));
+    for (int i = 0; i < 2 * kMeshShapeCount; ++i) {
+        const int s = i % kMeshShapeCount;
+        const MeshDetail detail = i < kMeshShapeCount ? MeshDetail::Full : MeshDetail::Crowd;
+        SCOPED_TRACE(i);
+        const Mesh& m = PrimitiveMesh(static_cast<MeshShape>(s), detail);
         ASSERT_GT(m.triangleCount(), 0);
         ASSERT_EQ(m.indices.size() % 3, 0u);
         Vec3 lo, hi;
@@ -24,8 +26,9 @@ TEST(PrimitiveMeshTest, EveryShapeWindsOutwardWithMatchingNormals) {
             if (SqrMagnitude(face) < 1e-12f) continue;  // the poles of a revolved shape
             EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.f) << "triangle " << i / 3;
             const Vec3 mid = (a.position + b.position + c.position) / 3.f;
-            if (static_cast<MeshShape>(s) != MeshShape::Plane)
+            if (static_cast<MeshShape>(s) != MeshShape::Plane) {
                 EXPECT_GE(glm::dot(face, mid - centre), -1e-6f) << "triangle " << i / 3 << " faces inward";
+            }
         }
     }
 }
@@ -47,6 +50,24 @@ TEST(PrimitiveMeshTest, UnitSizesAreAsDocumented) {
         EXPECT_NEAR(hi.y - lo.y, c.size.y, 1e-4f);
         EXPECT_NEAR(hi.x - lo.x, c.size.x, 0.05f);  // round shapes touch their width at a vertex
         EXPECT_NEAR(lo.y + hi.y, 0.f, 1e-4f);       // centred on the origin
+    }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(PrimitiveMeshTest, CrowdDetailIsLighterWithTheSameHeight) {
+    for (MeshShape s : {MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder, MeshShape::Cone}) {
+        const Mesh& full = PrimitiveMesh(s);
+        const Mesh& crowd = PrimitiveMesh(s, MeshDetail::Crowd);
+        EXPECT_LT(crowd.triangleCount() * 2, full.triangleCount() + 1) << static_cast<int>(s);
+        Vec3 lo, hi, clo, chi;
+        full.Bounds(lo, hi);
+        crowd.Bounds(clo, chi);
+        EXPECT_NEAR(hi.y - lo.y, chi.y - clo.y, 1e-5f);
     }
 }
 
