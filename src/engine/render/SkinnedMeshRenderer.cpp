@@ -1,5 +1,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/render/Mesh.h"
@@ -20,7 +21,10 @@ void SkinnedMeshRenderer::visit(FieldVisitor& v) {
     v.Field("shadowRadius", shadowRadius);
 }
 
-void SkinnedMeshRenderer::OnEnable() { RenderSystem::Enlist(this); }
+void SkinnedMeshRenderer::OnEnable() {
+    animatorSought_ = false;  // the object may have moved under another actor
+    RenderSystem::Enlist(this);
+}
 void SkinnedMeshRenderer::OnDisable() { RenderSystem::Delist(this); }
 
 void SkinnedMeshRenderer::SetPoseState(std::string_view state) {
@@ -29,8 +33,30 @@ void SkinnedMeshRenderer::SetPoseState(std::string_view state) {
     stateTime_ = 0.f;
 }
 
+const Animator* SkinnedMeshRenderer::FindAnimator() const {
+    // Looked up once per enable: bodies are posed every frame and the parent walk is not free.
+    if (!animatorSought_) {
+        animatorSought_ = true;
+        animator_.Reset(GetComponentInParent<Animator>());
+    }
+    return animator_.Get();
+}
+
+std::string_view SkinnedMeshRenderer::poseState() const {
+    const Animator* a = FindAnimator();
+    if (!a || a->CurrentStateName().empty()) return state_;
+    // Past the middle of a cross-fade the body shows where it is going.
+    return a->IsInTransition() && a->TransitionWeight() >= 0.5f ? a->NextStateName() : a->CurrentStateName();
+}
+
+float SkinnedMeshRenderer::poseTime() const {
+    const Animator* a = FindAnimator();
+    if (!a || a->CurrentStateName().empty()) return stateTime_;
+    return a->IsInTransition() && a->TransitionWeight() >= 0.5f ? a->NextNormalizedTime() : a->StateTime();
+}
+
 void SkinnedMeshRenderer::CurrentPose(BodyPose& out) const {
-    PoseBody(look, state_, stateTime_, out);
+    PoseBody(look, poseState(), poseTime(), out);
     const Color& tint = material.color;
     for (int i = 0; i < out.count; ++i) {
         Color& c = out.parts[static_cast<size_t>(i)].color;

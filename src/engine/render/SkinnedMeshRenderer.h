@@ -1,6 +1,8 @@
 #pragma once
 // A character's body: a procedural figure posed each frame from its animation state and the time
-// spent in it. BakeMesh freezes the current pose into a mesh (the dodge trail's ghosts).
+// spent in it. The state comes from the Animator on the body's object or a parent (the actor's
+// root); without one, from SetPoseState and the body's own clock (scenery, demos).
+// BakeMesh freezes the current pose into a mesh (the dodge trail's ghosts).
 // The material tints every part (a frozen monster turns blue) and carries the named floats.
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 namespace qm {
 
 class Mesh;
+class Animator;
 
 class SkinnedMeshRenderer : public Component {
 public:
@@ -24,10 +27,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The pose follows this state; a new name starts its clock at 0.
+    // Without an animator the pose follows this state; a new name starts its clock at 0.
     void SetPoseState(std::string_view state);
-    const std::string& poseState() const { return state_; }
-    float poseTime() const { return stateTime_; }
+    // The state and seconds into it that the pose shows now.
+    std::string_view poseState() const;
+    float poseTime() const;
     void AdvancePose(float dt) { stateTime_ += dt; }
 
     // The parts in the body's local space, tinted by the material colour.
@@ -36,8 +40,11 @@ public:
     void BakeMesh(Mesh& out) const;
 
 private:
+    const Animator* FindAnimator() const;
     std::string state_ = "Idle";
     float stateTime_ = 0.f;
+    mutable Handle<Animator> animator_;
+    mutable bool animatorSought_ = false;
 };
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerLibrary.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -100,6 +102,29 @@ TEST_F(BodyTest, PoseClockRunsInScaledTimeAndRestartsOnANewState) {
     world.time().timeScale = 0.f;
     world.RunFrames(10);
     EXPECT_EQ(body.poseTime(), 0.f);
+}
+
+TEST_F(BodyTest, PoseFollowsTheActorsAnimatorOverItsOwnState) {
+    ASSERT_TRUE(AnimatorControllerLibrary::Register("BodyTestHero", R"({"states": [
+        {"name": "Idle", "length": 1, "loop": true},
+        {"name": "Attack", "length": 0.5, "next": "Idle"}]})"));
+    GameObject& actor = world.CreateObject("actor");
+    auto& anim = actor.AddComponent<Animator>();
+    anim.controller = "BodyTestHero";
+    GameObject& model = world.CreateObject("Model", &actor);
+    auto& body = model.AddComponent<SkinnedMeshRenderer>();
+    body.SetPoseState("Run");  // ignored while an animator drives the body
+    anim.Play("Attack");
+    world.RunFrames(6, 1.f / 60.f);
+    EXPECT_EQ(body.poseState(), "Attack");
+    EXPECT_NEAR(body.poseTime(), 0.1f, 1e-3f);
+    BodyPose drawn, expected;
+    body.CurrentPose(drawn);
+    PoseBody(body.look, "Attack", body.poseTime(), expected);
+    ASSERT_EQ(drawn.count, expected.count);
+    for (int i = 0; i < drawn.count; ++i) EXPECT_EQ(drawn.parts[i].local, expected.parts[i].local);
+    world.RunFrames(30, 1.f / 60.f);  // the attack clip ends and hands over to Idle
+    EXPECT_EQ(body.poseState(), "Idle");
 }
 
 TEST_F(BodyTest, MaterialColourTintsEveryPart) {
