@@ -17,6 +17,7 @@ struct ScreenshotOptions {
     int frames = 60;
     std::string size = "540x960";
     std::string out;
+    bool overlay = false;
 };
 
 int TakeScreenshot(const ScreenshotOptions& o) {
@@ -55,6 +56,9 @@ int TakeScreenshot(const ScreenshotOptions& o) {
         frontEnd->SyncScreen(&target);
         world.Step(1.f / 60.f);
     }
+    frontEnd->overlay().visible = o.overlay;
+    // ImGui sizes its windows on their first frame and shows them from the second.
+    frontEnd->Render(world, &target);
     frontEnd->Render(world, &target);
     std::vector<uint8_t> pixels;
     target.ReadPixels(pixels);
@@ -80,6 +84,7 @@ void AddScreenshotCommand(CLI::App& app) {
     command->add_option("--frames", o->frames, "frames of 1/60 s to run first (default 60)");
     command->add_option("--size", o->size, "picture size WxH (default 540x960)");
     command->add_option("--out", o->out, "PNG file to write")->required();
+    command->add_flag("--overlay", o->overlay, "show the debug overlay in the picture");
     command->callback([o] {
         const int rc = TakeScreenshot(*o);
         if (rc == 0) throw CLI::Success();

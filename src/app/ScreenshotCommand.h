@@ -1,6 +1,6 @@
 #pragma once
-// `quillmere screenshot --scene NAME [--frames N] [--size WxH] --out FILE.png`: runs the scene
-// for N frames of 1/60 s (a repeatable picture) and writes the last one as a PNG.
+// `quillmere screenshot --scene NAME [--frames N] [--size WxH] [--overlay] --out FILE.png`: runs
+// the scene for N frames of 1/60 s (a repeatable picture) and writes the last one as a PNG.
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>

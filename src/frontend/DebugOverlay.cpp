@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/camera/Camera.h"
@@ -18,13 +20,29 @@
 namespace qm {
 namespace {
 
-// Distance along the ray to a sphere, or infinity when it misses.
-float RayHit(const Ray& ray, const Vec3& centre, float radius) {
-    const Vec3 oc = centre - ray.origin;
-    const float along = glm::dot(oc, ray.direction);
-    if (along < 0.f) return std::numeric_limits<float>::infinity();
-    const float miss = SqrMagnitude(oc - ray.direction * along);
-    return miss <= radius * radius ? along : std::numeric_limits<float>::infinity();
+// Distance along the ray to where it enters a box given in an object's local space (0 from
+// inside), or infinity when it misses. The ray goes into local space, so rotation and scale are
+// exact.
+float RayHitBox(const Ray& ray, const Mat4& localToWorld, const Vec3& lo, const Vec3& hi) {
+    const Mat4 toLocal = glm::inverse(localToWorld);
+    const Vec3 o = Vec3(toLocal * Vec4(ray.origin, 1.f));
+    const Vec3 d = Vec3(toLocal * Vec4(ray.direction, 0.f));
+    float enter = 0.f, leave = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        // Flat boxes (a floor plane) still get hit: pad them a hair.
+        const float a = lo[i] - 1e-3f, b = hi[i] + 1e-3f;
+        if (std::fabs(d[i]) < 1e-8f) {
+            if (o[i] < a || o[i] > b) return std::numeric_limits<float>::infinity();
+            continue;
+        }
+        float t0 = (a - o[i]) / d[i], t1 = (b - o[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return std::numeric_limits<float>::infinity();
+    }
+    // A point at t is origin + t * direction in both spaces, and the world direction has length 1.
+    return enter;
 }
 
 }  // namespace
@@ -36,19 +54,20 @@ void DebugOverlay::Pick(World& world, Vec2 pixel, int height) {
     const Ray ray = cam->ScreenPointToRay({pixel.x, static_cast<float>(height) - pixel.y});
     float best = std::numeric_limits<float>::infinity();
     GameObject* hit = nullptr;
-    auto consider = [&](GameObject& o, const Vec3& centre, float radius) {
-        const float d = RayHit(ray, centre, radius);
+    auto consider = [&](GameObject& o, const Mat4& model, const Vec3& lo, const Vec3& hi) {
+        const float d = RayHitBox(ray, model, lo, hi);
         if (d < best) {
             best = d;
             hit = &o;
         }
     };
     for (MeshRenderer* m : rs->meshes()) {
-        const Vec3 s = m->transform().lossyScale();
-        consider(m->gameObject(), m->transform().position(), 0.6f * std::max({s.x, s.y, s.z}));
+        Vec3 lo, hi;
+        m->GetMesh().Bounds(lo, hi);
+        consider(m->gameObject(), m->transform().localToWorld(), lo, hi);
     }
     for (SkinnedMeshRenderer* b : rs->bodies())
-        consider(b->gameObject(), b->transform().position() + Vec3(0, 1, 0), 1.1f * b->transform().lossyScale().y);
+        consider(b->gameObject(), b->transform().localToWorld(), Vec3(-0.6f, 0.f, -0.6f), Vec3(0.6f, 2.f, 0.6f));
     picked_.Reset(hit);
 }
 

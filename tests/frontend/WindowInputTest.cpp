@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ProcessRun.h"
+#include "engine/camera/Camera.h"
 #include "engine/content/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
@@ -105,6 +106,28 @@ TEST_F(WindowInputTest, ClickOnTheHudButtonRaisesItsListener) {
     Frames(10);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(hud->clicks(), 1);
+}
+
+TEST_F(WindowInputTest, F1ShowsTheOverlayAndARightClickPicksWhatIsUnderIt) {
+    if (!InChild()) return RunInChild("F1ShowsTheOverlayAndARightClickPicksWhatIsUnderIt");
+    OpenDemo();
+    EXPECT_FALSE(frontEnd->overlay().visible);
+    ASSERT_EQ(Xdotool("key F1"), 0);
+    Frames(5);
+    EXPECT_TRUE(frontEnd->overlay().visible);
+    GameObject* crystal = world.FindObject("Crystal");
+    ASSERT_TRUE(crystal);
+    const Vec3 s = Camera::main()->WorldToScreenPoint(crystal->transform().position());
+    int w = 0, h = 0;
+    frontEnd->window().WindowSize(w, h);
+    ASSERT_EQ(Xdotool("mousemove --window " + windowId + " " + std::to_string(static_cast<int>(s.x)) + " " +
+                      std::to_string(h - static_cast<int>(s.y)) + " click 3"),
+              0);
+    Frames(5);
+    EXPECT_EQ(frontEnd->overlay().picked(), crystal);
+    ASSERT_EQ(Xdotool("key F1"), 0);
+    Frames(5);
+    EXPECT_FALSE(frontEnd->overlay().visible);
 }
 
 TEST_F(WindowInputTest, WindowRunsFramesAndClosesOnQuit) {
