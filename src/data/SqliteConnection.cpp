@@ -25,8 +25,11 @@ SqliteConnection::SqliteConnection(std::string_view connection) : file_(PathOf(c
         throw SaveDatabaseError(file_, "cannot open the save database (" + message + ")");
     }
     sqlite3_busy_timeout(db_, 1000);
-    // SQLite reads the file lazily; reading the header now tells a non-database at once.
-    if (sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // SQLite reads the file lazily; this reads the header now, so a non-database fails here. A
+    // persistent journal (its header zeroed at commit instead of the file deleted) spares every
+    // write a file creation and removal, with the same full flushes: a crash still cannot lose a
+    // committed change. SaveFile::Reset moves the journal together with the save.
+    if (sqlite3_exec(db_, "PRAGMA journal_mode=PERSIST", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         sqlite3_close(db_);
         db_ = nullptr;
