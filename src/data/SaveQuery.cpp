@@ -114,15 +114,15 @@ SaveQuery SaveQuery::Set(std::string_view table, std::string_view column, int32_
 
 SaveQuery SaveQuery::Update(std::string_view table, std::string_view column,
                             std::variant<int32_t, std::string> value) {
-    SaveQuery q = Select(table, column);
-    if (!q.ok()) return q;
-    const SaveSchema::Column* c = SaveSchema::FindColumn(*SaveSchema::FindTable(table), column);
+    if (SaveQuery select = Select(table, column); !select.ok()) return select;
+    const SaveSchema::Table* t = SaveSchema::FindTable(table);
+    const SaveSchema::Column* c = SaveSchema::FindColumn(*t, column);
     const bool isText = std::holds_alternative<std::string>(value);
     if (isText != (c->type == SaveSchema::Type::Text))
         return Refused("column " + std::string(c->name) + (isText ? " holds integers, not text" : " holds text, not integers"));
-    q.sql_ = std::string("UPDATE ") + SaveSchema::FindTable(table)->name + " SET " + c->name + " = ?1";
-    if (isText) q.value_ = std::get<std::string>(std::move(value));
-    else q.value_ = std::get<int32_t>(value);
+    SaveQuery q;
+    q.sql_ = std::string("UPDATE ") + t->name + " SET " + c->name + " = ?1";
+    std::visit([&](auto&& v) { q.value_ = std::move(v); }, std::move(value));
     return q;
 }
 
