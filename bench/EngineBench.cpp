@@ -64,6 +64,7 @@ public:
 
 // 10,000 live routines waiting random times; reports ns per resumption and allocations per frame.
 void BM_TenThousandRoutines(benchmark::State& state) {
+    const int kPerObject = static_cast<int>(state.range(0));
     World world;
     Random::Seed(1);
     g_waits.clear();
@@ -71,7 +72,7 @@ void BM_TenThousandRoutines(benchmark::State& state) {
     std::vector<Sleeper*> sleepers;
     for (int i = 0; i < 100; ++i) {
         auto& s = world.CreateObject("s").AddComponent<Sleeper>();
-        for (int k = 0; k < 100; ++k) s.StartRoutine(s.Loop(static_cast<size_t>(i * 100 + k) * 7));
+        for (int k = 0; k < kPerObject; ++k) s.StartRoutine(s.Loop(static_cast<size_t>(i * 100 + k) * 7));
         sleepers.push_back(&s);
     }
     world.RunFrames(600);  // warm: every bucket of the timer wheel has had its turn
@@ -87,7 +88,7 @@ void BM_TenThousandRoutines(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TenThousandRoutines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenThousandRoutines)->Arg(100)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

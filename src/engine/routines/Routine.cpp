@@ -41,8 +41,5 @@ bool RoutineHandle::IsRunning() const {
     return s && s->IsRunning(*this);
 }
 
-void WaitAwaiter::await_suspend(Routine::Handle h) const {
-    if (RoutineScheduler* s = RoutineScheduler::Current()) s->Suspend(h.promise().record, clock, seconds);
-}
 
 }  // namespace qm

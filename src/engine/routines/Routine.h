@@ -70,7 +70,8 @@ struct WaitAwaiter {
     WaitClock clock;
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    // Defined in RoutineScheduler.h, which every user of routines sees through Component.h.
+    inline void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 

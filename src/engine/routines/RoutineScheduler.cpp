@@ -4,22 +4,17 @@
 
 namespace qm {
 namespace {
-RoutineScheduler* g_current = nullptr;
 // Generations are unique across schedulers, so a handle kept from an earlier world never
 // matches a routine of a later one.
 uint32_t g_nextGeneration = 1;
-// Accumulated float time falls a hair short of the sum of its steps; waits allow for that.
-constexpr double kEpsilon = 1e-5;
 }  // namespace
 
-RoutineScheduler::RoutineScheduler() : records_(1), previous_(g_current) { g_current = this; }
+RoutineScheduler::RoutineScheduler() : states_(1), records_(1), previous_(current_) { current_ = this; }
 
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
-    if (g_current == this) g_current = previous_;
+    if (current_ == this) current_ = previous_;
 }
-
-RoutineScheduler* RoutineScheduler::Current() { return g_current; }
 
 uint32_t RoutineScheduler::Allocate() {
     uint32_t id;
@@ -29,11 +24,10 @@ uint32_t RoutineScheduler::Allocate() {
     } else {
         id = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        states_.emplace_back();
     }
-    Record& r = records_[id];
-    r = Record{};
-    r.generation = g_nextGeneration++;
-    r.live = true;
+    records_[id] = Record{};
+    states_[id] = State{g_nextGeneration++, false, false};
     ++live_;
     return id;
 }
@@ -49,9 +43,8 @@ void RoutineScheduler::Unlink(uint32_t id) {
 
 void RoutineScheduler::Release(uint32_t id) {
     Unlink(id);
+    states_[id] = State{};
     Record& r = records_[id];
-    r.live = false;
-    r.generation = 0;
     r.frame = {};
     r.nextFree = freeHead_;
     freeHead_ = id;
@@ -75,32 +68,31 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (owner.routineHead_) records_[owner.routineHead_].prevInOwner = id;
     owner.routineHead_ = id;
     h.promise().record = id;
-    const RoutineHandle handle(id, r.generation);
-    Run(id);
+    const RoutineHandle handle(id, states_[id].generation);
+    Run(id, h);
     return handle;
 }
 
-void RoutineScheduler::Run(uint32_t id) {
-    records_[id].running = true;
-    std::coroutine_handle<> frame = records_[id].frame;
+void RoutineScheduler::Run(uint32_t id, std::coroutine_handle<> frame) {
+    states_[id].running = true;
     frame.resume();
-    // The record table may have grown while the routine ran; index again.
-    Record& r = records_[id];
-    r.running = false;
-    if (frame.done() || r.stopRequested) DestroyFrame(id);
+    // The tables may have grown while the routine ran; index again.
+    State& s = states_[id];
+    s.running = false;
+    if (frame.done() || s.stopRequested) DestroyFrame(id);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     const uint32_t id = handle.Slot();
-    if (id == 0 || id >= records_.size()) return false;
-    const Record& r = records_[id];
-    return r.live && r.generation == handle.Generation() && !r.stopRequested;
+    if (id == 0 || id >= states_.size()) return false;
+    const State& s = states_[id];
+    return s.generation == handle.Generation() && !s.stopRequested;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!IsRunning(handle)) return;
     const uint32_t id = handle.Slot();
-    if (records_[id].running) records_[id].stopRequested = true;  // ends when it next suspends
+    if (states_[id].running) states_[id].stopRequested = true;  // ends when it next suspends
     else DestroyFrame(id);
 }
 
@@ -108,15 +100,15 @@ void RoutineScheduler::StopAll(Component& owner) {
     uint32_t id = owner.routineHead_;
     while (id) {
         const uint32_t next = records_[id].nextInOwner;
-        Stop(RoutineHandle(id, records_[id].generation));
+        Stop(RoutineHandle(id, states_[id].generation));
         id = next;
     }
 }
 
 void RoutineScheduler::StopEverything() {
-    for (uint32_t id = 1; id < records_.size(); ++id) {
-        if (!records_[id].live) continue;
-        if (records_[id].running) records_[id].stopRequested = true;
+    for (uint32_t id = 1; id < states_.size(); ++id) {
+        if (!states_[id].generation) continue;
+        if (states_[id].running) states_[id].stopRequested = true;
         else DestroyFrame(id);
     }
 }
@@ -127,20 +119,9 @@ void RoutineScheduler::SetClocks(long long frame, double scaledTime, double unsc
     unscaledNow_ = unscaledTime;
 }
 
-void RoutineScheduler::Suspend(uint32_t record, WaitClock clock, double seconds) {
-    const uint32_t generation = records_[record].generation;
-    // A wait of (almost) nothing lasts until the next frame, never a second pass in this one.
-    if (clock == WaitClock::Frame || seconds <= kEpsilon) {
-        nextFrame_.push_back({frame_, record, generation});
-        return;
-    }
-    TimerWheel& wheel = clock == WaitClock::Scaled ? scaled_ : unscaled_;
-    const double now = clock == WaitClock::Scaled ? scaledNow_ : unscaledNow_;
-    wheel.Add({now + seconds, record, generation});
-}
-
-void RoutineScheduler::RunIfLive(uint32_t record, uint32_t generation) {
-    if (IsRunning(RoutineHandle(record, generation))) Run(record);
+void RoutineScheduler::RunIfLive(uint32_t record, uint32_t generation, void* address) {
+    // A stopped routine's frame is gone: only the generation says whether the address is live.
+    if (IsRunning(RoutineHandle(record, generation))) Run(record, std::coroutine_handle<>::from_address(address));
 }
 
 void RoutineScheduler::Resume(long long frame, double scaledTime, double unscaledTime) {
@@ -148,10 +129,10 @@ void RoutineScheduler::Resume(long long frame, double scaledTime, double unscale
     frameBatch_.swap(nextFrame_);
     for (const FrameWait& w : frameBatch_) {
         if (w.frame >= frame_) nextFrame_.push_back(w);
-        else RunIfLive(w.record, w.generation);
+        else RunIfLive(w.record, w.generation, w.address);
     }
     frameBatch_.clear();
-    auto run = [this](const TimerWheel::Entry& e) { RunIfLive(e.record, e.generation); };
+    auto run = [this](const TimerWheel::Entry& e) { RunIfLive(e.record, e.generation, e.address); };
     scaled_.Advance(scaledNow_, run);
     unscaled_.Advance(unscaledNow_, run);
 }

@@ -14,12 +14,16 @@ class TimerWheel {
 public:
     struct Entry {
         double wake;
+        void* address;  // the waiting coroutine frame
         uint32_t record;
         uint32_t generation;
     };
 
     TimerWheel();
-    void Add(const Entry& e);
+    void Add(const Entry& e) {
+        buckets_[static_cast<std::size_t>(TickOf(e.wake) % kBuckets)].push_back(e);
+        ++size_;
+    }
     // Calls due(entry) for every entry whose wake time is at or before `now`, in bucket order;
     // entries added meanwhile wait for a later call. Returns nothing; `due` decides what to do.
     template <class F>
@@ -30,6 +34,7 @@ private:
     static constexpr int kBuckets = 1024;
     static constexpr double kBucketWidth = 1.0 / 128.0;
     static constexpr double kEpsilon = 1e-5;
+    static constexpr std::size_t kPrefetch = 4;
     static long long TickOf(double t) { return static_cast<long long>(t / kBucketWidth); }
 
     std::vector<std::vector<Entry>> buckets_;
@@ -47,6 +52,8 @@ void TimerWheel::Advance(double now, F&& due) {
         const std::size_t count = bucket.size();  // entries added while running wait for later
         std::size_t keep = 0;
         for (std::size_t i = 0; i < count; ++i) {
+            // Frames are scattered in memory: ask for the next ones while this one runs.
+            if (i + kPrefetch < count) __builtin_prefetch(bucket[i + kPrefetch].address);
             const Entry e = bucket[i];
             if (e.wake <= now + kEpsilon) {
                 --size_;

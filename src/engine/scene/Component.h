@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/routines/Routine.h"
+#include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Object.h"
 
