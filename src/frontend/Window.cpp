@@ -4,10 +4,41 @@
 #include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_ASAN 1
+#endif
+#endif
+#ifdef QM_ASAN
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "frontend/VideoDriver.h"
 
 namespace qm {
+namespace {
+
+#ifdef QM_ASAN
+// The GL vendor libraries are unloaded when the context goes; their leaks (which the suppression
+// file names by library) would then be reported with unknown frames. Keeping every library loaded
+// to the end lets LeakSanitizer name them. Sanitizer builds only.
+void KeepLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepLibrariesLoaded() {}
+#endif
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     const VideoDriverChoice choice = VideoDriver::Choose();
@@ -48,6 +79,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
+    KeepLibrariesLoaded();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

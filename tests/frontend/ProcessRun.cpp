@@ -1,11 +1,13 @@
 #include "ProcessRun.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace qm::test {
 
@@ -33,7 +35,9 @@ std::string QuillmereBinary() {
 
 std::string XvfbPrefix() {
     if (RunCommand("command -v xvfb-run").code != 0) return {};
-    return "xvfb-run -a -s \"-screen 0 1280x1024x24\" ";
+    // -a alone starts every search at display 99, and tests run in parallel race for it; start
+    // each process's search somewhere else.
+    return "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s \"-screen 0 1280x1024x24\" ";
 }
 
 std::string Quote(const std::string& s) {
