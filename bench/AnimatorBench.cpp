@@ -3,31 +3,13 @@
 // operator new and reported per update.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string_view>
 
 #include "engine/animation/AnimationEventReceiver.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// GCC flags the free() of memory from a replaced operator new; that pairing is the point here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 using namespace qm;
@@ -58,12 +40,12 @@ void BM_ThousandAnimators(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) system.Update(1.f / 60.f);
     long long events0 = 0;
     for (Relay* r : relays) events0 += r->received;
-    const long long before = g_allocations;
+    const long long before = qm::bench::Allocations();
     for (auto _ : state) system.Update(1.f / 60.f);
     long long events = -events0;
     for (Relay* r : relays) events += r->received;
     state.counters["allocs_per_update"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        qm::bench::PerIteration(before, state.iterations());
     state.counters["events_per_update"] = static_cast<double>(events) / static_cast<double>(state.iterations());
     state.counters["animators"] = system.Count();
 }

@@ -2,28 +2,10 @@
 // replaced global operator new and reported per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// GCC flags the free() of memory from a replaced operator new; that pairing is the point here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 using namespace qm;
@@ -39,12 +21,12 @@ void BM_TickTenThousandComponents(benchmark::State& state) {
     World world;
     for (int i = 0; i < 10000; ++i) world.CreateObject("c").AddComponent<Counter>();
     world.RunFrames(2);
-    const long long before = g_allocations;
+    const long long before = qm::bench::Allocations();
     for (auto _ : state) world.Step(1.f / 60.f);
     state.counters["ns_per_component"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * 10000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        qm::bench::PerIteration(before, state.iterations());
 }
 BENCHMARK(BM_TickTenThousandComponents)->Unit(benchmark::kMicrosecond);
 
@@ -78,7 +60,7 @@ void BM_TenThousandRoutines(benchmark::State& state) {
     world.RunFrames(600);  // warm: every bucket of the timer wheel has had its turn
     long long resumed0 = 0;
     for (auto* s : sleepers) resumed0 += s->resumes;
-    const long long before = g_allocations;
+    const long long before = qm::bench::Allocations();
     for (auto _ : state) world.Step(1.f / 60.f);
     long long resumed = -resumed0;
     for (auto* s : sleepers) resumed += s->resumes;
@@ -86,7 +68,7 @@ void BM_TenThousandRoutines(benchmark::State& state) {
     state.counters["ns_per_resume"] =
         benchmark::Counter(static_cast<double>(resumed), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        qm::bench::PerIteration(before, state.iterations());
 }
 BENCHMARK(BM_TenThousandRoutines)->Arg(100)->Arg(10)->Unit(benchmark::kMicrosecond);
 

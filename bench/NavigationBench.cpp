@@ -1,11 +1,8 @@
 // One navigation update with 300 crowd agents chasing moving targets around obstacles, and the
-// heap allocations it makes (counted by the replaced global operator new below).
+// heap allocations it makes (counted by the replaced global operator new of bench/support).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -13,19 +10,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/PathFollower.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Kept out of line so the compiler does not pair the inlined malloc with library deletes.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -64,14 +49,14 @@ void BM_NavigationUpdate(benchmark::State& state) {
         nav.Update(dt);
     };
     for (int i = 0; i < 300; ++i) update();  // warm up: the mesh is built, paths are found
-    const long long before = g_allocations.load();
+    const long long before = qm::bench::Allocations();
     long long updates = 0;
     for (auto _ : state) {
         update();
         ++updates;
     }
     state.counters["allocs_per_update"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(updates);
+        static_cast<double>(qm::bench::Allocations() - before) / static_cast<double>(updates);
     state.counters["agents"] = nav.AgentCount();
 }
 BENCHMARK(BM_NavigationUpdate)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,7 @@
 // One physics step with 1,000 moving trigger bodies in a walled arena plus 200 ray casts, and the
-// heap allocations it makes (counted by the replaced global operator new below).
+// heap allocations it makes (counted by the replaced global operator new of bench/support).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -13,19 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Kept out of line so the compiler does not pair the inlined malloc with library deletes.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -82,13 +67,13 @@ void BM_PhysicsStep(benchmark::State& state) {
         benchmark::DoNotOptimize(hits);
     };
     for (int i = 0; i < 100; ++i) step();  // warm up: pools and pair caches reach their size
-    const long long before = g_allocations.load();
+    const long long before = qm::bench::Allocations();
     long long steps = 0;
     for (auto _ : state) {
         step();
         ++steps;
     }
-    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(qm::bench::Allocations() - before) / static_cast<double>(steps);
     state.counters["trigger_overlaps"] = physics.TriggerOverlapCount();
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond);

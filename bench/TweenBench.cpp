@@ -2,30 +2,12 @@
 // Heap allocations are counted with a replaced global operator new and reported per update.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// GCC flags the free() of memory from a replaced operator new; that pairing is the point here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 using namespace qm;
@@ -37,7 +19,7 @@ public:
 
 void Report(benchmark::State& state, long long before) {
     state.counters["allocs_per_update"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        qm::bench::PerIteration(before, state.iterations());
 }
 
 // 2,000 endless tweens: moves, scales, value tweens, punches, shakes and two-step sequences.
@@ -69,7 +51,7 @@ void BM_TwoThousandRunningTweens(benchmark::State& state) {
         }
     }
     for (int i = 0; i < 120; ++i) tweens.Advance(UpdateMode::Frame, 1.f / 60.f);  // every tween started
-    const long long before = g_allocations;
+    const long long before = qm::bench::Allocations();
     for (auto _ : state) tweens.Advance(UpdateMode::Frame, 1.f / 60.f);
     Report(state, before);
     state.counters["running"] = tweens.RunningCount(UpdateMode::Frame);
@@ -99,7 +81,7 @@ void BM_RestartAndChurn(benchmark::State& state) {
         tweens.Advance(UpdateMode::Frame, 1.f / 60.f);
     };
     for (int i = 0; i < 60; ++i) update();
-    const long long before = g_allocations;
+    const long long before = qm::bench::Allocations();
     for (auto _ : state) update();
     Report(state, before);
 }

@@ -3,9 +3,6 @@
 // replaced global operator new and reported per iteration (the steady state allocates nothing).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/scene/World.h"
@@ -17,22 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// GCC flags the free() of memory from a replaced operator new; that pairing is the point here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 using namespace qm;
@@ -96,7 +78,7 @@ public:
 
 void BM_LayoutAndHitTest500Widgets(benchmark::State& state) {
     HudScene scene;
-    const long long before = g_allocations;
+    const long long before = qm::bench::Allocations();
     int hits = 0;
     for (auto _ : state) {
         scene.ui.Layout();
@@ -105,31 +87,31 @@ void BM_LayoutAndHitTest500Widgets(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
     state.counters["draw_items"] = static_cast<double>(scene.ui.DrawList().size());
     state.counters["allocs_per_iter"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        qm::bench::PerIteration(before, state.iterations());
 }
 BENCHMARK(BM_LayoutAndHitTest500Widgets)->Unit(benchmark::kMicrosecond);
 
 // One mouse move over the HUD: layout, hit test and enter/exit routing.
 void BM_PointerMove(benchmark::State& state) {
     HudScene scene;
-    const long long before = g_allocations;
+    const long long before = qm::bench::Allocations();
     int i = 0;
     for (auto _ : state) {
         scene.ui.PointerMove(0, {static_cast<float>((i * 37) % 1080), static_cast<float>((i * 53) % 1920)});
         ++i;
     }
     state.counters["allocs_per_iter"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        qm::bench::PerIteration(before, state.iterations());
 }
 BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond);
 
 // A whole frame of a world whose only content is the HUD (its layout runs at frame end).
 void BM_FrameWithHud(benchmark::State& state) {
     HudScene scene;
-    const long long before = g_allocations;
+    const long long before = qm::bench::Allocations();
     for (auto _ : state) scene.world.Step(1.f / 60.f);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        qm::bench::PerIteration(before, state.iterations());
 }
 BENCHMARK(BM_FrameWithHud)->Unit(benchmark::kMicrosecond);
 
