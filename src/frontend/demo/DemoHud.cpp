@@ -1,6 +1,7 @@
 #include "frontend/demo/DemoHud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -9,6 +10,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -69,6 +72,19 @@ void DemoHud::OnCreate() {
     hp.type = ImageType::Filled;
     hp.fillMethod = FillMethod::Horizontal;
     hp.fillAmount = 0.72f;
+    // A boss-style bar: a slider whose fill image the layout stretches to its value.
+    GameObject& bar = Widget("BossBar", canvas, {0.5f, 1}, {0.5f, 1}, {760, 30}, {0, -236});
+    AddImage(bar, "", {0.1f, 0.1f, 0.15f, 0.85f});
+    GameObject& barFill = Stretched("Fill", bar);
+    AddImage(barFill, "", {0.95f, 0.6f, 0.15f, 1});
+    Slider& slider = bar.AddComponent<Slider>();
+    slider.fillRect.Reset(barFill.GetComponent<RectTransform>());
+    slider_.Reset(&slider);
+    // A hint panel fading in and out through its canvas group.
+    GameObject& hint = Widget("Hint", canvas, {0.5f, 0}, {0.5f, 0}, {560, 90}, {0, 330});
+    group_.Reset(&hint.AddComponent<CanvasGroup>());
+    AddImage(hint, "Panel", {0.05f, 0.05f, 0.08f, 0.75f});
+    AddText(Stretched("HintText", hint), "Guard the <color=#5ff0ff>crystal</color>!", 40, TextAnchor::MiddleCenter);
     GameObject& skill = Widget("Skill", canvas, {1, 0}, {1, 0}, {240, 240}, {-60, 90});
     AddImage(skill, "Circle", {0.08f, 0.08f, 0.12f, 0.8f});
     Image& fill = AddImage(Stretched("SkillFill", skill), "Circle", {1, 0.8f, 0.25f, 0.85f});
@@ -103,6 +119,9 @@ void DemoHud::ShowCount() {
 }
 
 void DemoHud::Tick() {
+    time_ += Time::DeltaTime();
+    if (Slider* s = slider_.Get()) s->value = 0.55f + 0.4f * std::sin(time_ * 0.9f);
+    if (CanvasGroup* g = group_.Get()) g->alpha = 0.6f + 0.4f * std::sin(time_ * 2.f);
     if (Image* img = cooldown_.Get(); img && cooldownSeconds > 0.f)
         img->fillAmount = std::min(1.f, img->fillAmount + Time::DeltaTime() / cooldownSeconds);
 }
