@@ -1,5 +1,5 @@
 // Frames of a crowded arena drawn at 540x960: 300 animated bodies, 200 live particles, ground
-// sprites and the HUD-free scene renderer, into an offscreen target, finished with glFinish so
+// sprites, a few world texts and the demo HUD, into an offscreen target, finished with glFinish so
 // the software rasteriser's work is counted. Run under Xvfb (scripts or by hand):
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_RenderBench
 // Also counts heap allocations inside the renderer per frame (0 in the steady state).
@@ -21,7 +21,10 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text3D.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/demo/DemoHud.h"
 #include "frontend/demo/DemoWalker.h"
 #include "frontend/gl/RenderTarget.h"
 
@@ -114,6 +117,17 @@ struct Arena {
             p.maxParticles = 80;
             p.speed = 2.f;
             p.startColor = {1, 0.8f, 0.3f, 1};
+        }
+        // The demo HUD and a few world texts, so UI drawing is in the figures too.
+        GameObject& hud = w.CreateObject("HUD");
+        hud.AddComponent<Canvas>();
+        hud.AddComponent<DemoHud>();
+        for (int i = 0; i < 8; ++i) {
+            GameObject& t = w.CreateObject("Number");
+            t.transform().SetPosition({-7.f + 2.f * static_cast<float>(i), 2.5f, 3});
+            auto& text = t.AddComponent<Text3D>();
+            text.text = std::to_string(100 + i * 7);
+            text.fontSize = 0.6f;
         }
         for (int i = 0; i < 20; ++i) {
             GameObject& s = w.CreateObject("Marker");

@@ -133,7 +133,8 @@ void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera) {
         }
         if (b->castShadow) {
             const Vec3 s = b->transform().lossyScale();
-            AddShadow(b->transform().position(), b->shadowRadius > 0 ? b->shadowRadius : 0.6f * std::max(s.x, s.z), alpha);
+            // Bodies are about a unit across; a blob a little wider than the feet reads best.
+            AddShadow(b->transform().position(), b->shadowRadius > 0 ? b->shadowRadius : 0.45f * std::max(s.x, s.z), alpha);
         }
     }
     for (SpriteRenderer* s : rs.sprites()) {
