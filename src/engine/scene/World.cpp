@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "engine/content/TemplateCloner.h"
@@ -10,6 +11,20 @@
 namespace qm {
 namespace {
 World* g_current = nullptr;
+
+// Reads the clock at each phase edge and books the time since the last edge.
+class PhaseClock {
+public:
+    using Clock = std::chrono::steady_clock;
+    void Book(double& phase) {
+        const Clock::time_point now = Clock::now();
+        phase = std::chrono::duration<double, std::milli>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    Clock::time_point last_ = Clock::now();
+};
 
 // A failing hook is logged and the frame goes on, as the game expects of its engine.
 template <class F>
@@ -407,6 +422,8 @@ void World::RunFixedSteps() {
 
 void World::Step(float unscaledDelta) {
     inFrame_ = true;
+    PhaseClock clock;
+    FramePhaseTimes& p = phaseTimes_;
     TimeState& t = time_;
     t.unscaledDeltaTime = std::clamp(unscaledDelta, 0.f, t.maximumDeltaTime);
     t.deltaTime = t.unscaledDeltaTime * t.timeScale;
@@ -418,23 +435,31 @@ void World::Step(float unscaledDelta) {
     for (const auto& s : systems_) frameSystems_.push_back(s.get());
 
     for (System* s : frameSystems_) s->FrameBegin();
+    clock.Book(p.input);
     RunStarts();
+    clock.Book(p.starts);
     RunFixedSteps();
+    clock.Book(p.physics);
     // Objects enabled during this pass are past `n` (or not started) and wait for the next frame.
     size_t n = tickList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = tickList_[i];
         if (c && c->started_) Guarded(*c, [&] { c->Tick(); });
     }
+    clock.Book(p.ticks);
     routines_.Resume(t.frameCount, t.time, t.unscaledTime);
+    clock.Book(p.routines);
     for (System* s : frameSystems_) s->Update(t.deltaTime);
+    clock.Book(p.update);
     n = tickList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = tickList_[i];
         if (c && c->started_) Guarded(*c, [&] { c->LateTick(); });
     }
     for (System* s : frameSystems_) s->LateUpdate(t.deltaTime);
+    clock.Book(p.lateTicks);
     EndFrame();
+    clock.Book(p.endOfFrame);
     inFrame_ = false;
 }
 

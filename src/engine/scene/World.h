@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/routines/RoutineScheduler.h"
+#include "engine/scene/FramePhaseTimes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/System.h"
@@ -80,6 +81,7 @@ public:
     // Steps until `done` returns true (checked after each frame); false if maxFrames ran out.
     bool RunUntil(const std::function<bool()>& done, int maxFrames, float unscaledDelta = 1.f / 60.f);
     bool InFrame() const { return inFrame_; }
+    const FramePhaseTimes& phaseTimes() const { return phaseTimes_; }
     // Runs `work` after deferred destruction at the end of the current frame (at once outside
     // a frame).
     void AtEndOfFrame(std::function<void()> work);
@@ -135,6 +137,7 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::function<void()>> endOfFrame_;
     bool inFrame_ = false;
+    FramePhaseTimes phaseTimes_;
     World* previous_ = nullptr;
 };
 

@@ -90,3 +90,27 @@ TEST(SystemOrderTest, ASystemAddedMidFrameJoinsTheNextFrameWithoutRerunningOther
 
 }  // namespace
 }  // namespace qm
+
+#include <chrono>
+#include <thread>
+
+namespace qm {
+namespace {
+
+class SlowTicker : public Component {
+public:
+    void Tick() override { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
+};
+
+TEST(PhaseTimesTest, AFrameBooksItsTimeToThePhaseThatSpentIt) {
+    World world;
+    world.CreateObject("slow").AddComponent<SlowTicker>();
+    world.Step(0.02f);
+    const FramePhaseTimes& p = world.phaseTimes();
+    EXPECT_GE(p.ticks, 3.0);
+    EXPECT_LT(p.routines + p.update + p.lateTicks, 3.0);
+    EXPECT_GE(p.Total(), p.ticks);
+}
+
+}  // namespace
+}  // namespace qm
