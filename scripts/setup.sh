@@ -35,7 +35,7 @@ fi
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # A fresh machine may have no package lists at all; an install then finds nothing.
-if [ -z "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v -e '^lock$' -e '^partial$' || true)" ]; then
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
   echo "setup: package lists are missing, running apt-get update"
   "${as_root[@]}" apt-get update
 fi
