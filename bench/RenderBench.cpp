@@ -6,12 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/camera/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -27,23 +25,7 @@
 #include "frontend/demo/DemoHud.h"
 #include "frontend/demo/DemoWalker.h"
 #include "frontend/gl/RenderTarget.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-// GCC flags the free() of memory from a replaced operator new; that pairing is the point here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -167,11 +149,10 @@ void BM_RenderArenaFrame(benchmark::State& state) {
         const auto t0 = Clock::now();
         arena.world->Step(1.f / 60.f);
         const auto t1 = Clock::now();
-        g_allocations = 0;
-        g_counting = true;
+        // Only the renderer's own allocations count: the world step around it is not its business.
+        const long long before = bench::Allocations();
         arena.frontEnd->Render(*arena.world, &arena.target);
-        g_counting = false;
-        allocations += g_allocations.load();
+        allocations += bench::Allocations() - before;
         const auto t2 = Clock::now();
         glFinish();
         const auto t3 = Clock::now();

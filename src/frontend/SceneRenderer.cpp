@@ -15,6 +15,9 @@
 namespace qm {
 namespace {
 
+// Lit per vertex: bodies are a few dozen pixels tall and built of facets or low rings, so
+// per-pixel lighting looks the same while costing the software rasteriser most of a frame; the
+// fragment stage only passes the colour on, and one interpolant is all the setup carries.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -25,40 +28,44 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
-out float vUnlit;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProj * model * vec4(aPos, 1.0);
     // The inverse transpose without an inverse: for rotation times scale (no shear, as every
     // drawn transform here is) dividing by each column's squared length does the same.
     mat3 m = mat3(model);
-    vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
-    vColor = iColor;
-    vUnlit = iParams.x;
+    vec3 n = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    // A little light from above on every face keeps tops readable under a low sun.
+    float sky = 0.15 * max(n.y, 0.0);
+    vec3 lit = iColor.rgb * (uAmbient + uLightColor * diffuse + sky);
+    vColor = vec4(mix(lit, iColor.rgb, iParams.x), iColor.a);
 }
 )";
 
 const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec4 vColor;
-in float vUnlit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    // A little light from above on every face keeps tops readable under a low sun.
-    float sky = 0.15 * max(n.y, 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse + sky);
-    fragColor = vec4(mix(lit, vColor.rgb, vUnlit), vColor.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 Vec4 ToVec4(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+// Near to far, roughly: the crowd stands on everything, and planes (the floor) cover most of the
+// screen, so they go last and the depth test spares their pixels under bodies and walls.
+constexpr std::array<size_t, 2 * kMeshShapeCount> kDrawOrder = [] {
+    std::array<size_t, 2 * kMeshShapeCount> order{};
+    size_t n = 0;
+    for (size_t s = 0; s < kMeshShapeCount; ++s) order[n++] = kMeshShapeCount + s;
+    for (size_t s = 0; s < kMeshShapeCount; ++s)
+        if (s != static_cast<size_t>(MeshShape::Plane)) order[n++] = s;
+    order[n] = static_cast<size_t>(MeshShape::Plane);
+    return order;
+}();
 
 }  // namespace
 
@@ -132,9 +139,9 @@ void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera) {
             AddInstance(p.shape, MeshDetail::Crowd, {model * p.local, ToVec4(p.color, p.color.a * alpha), {b->material.unlit ? 1.f : 0.f, 0, 0, 0}});
         }
         if (b->castShadow) {
-            const Vec3 s = b->transform().lossyScale();
+            const Vec3 scale = b->transform().lossyScale();
             // Bodies are about a unit across; a blob a little wider than the feet reads best.
-            AddShadow(b->transform().position(), b->shadowRadius > 0 ? b->shadowRadius : 0.45f * std::max(s.x, s.z), alpha);
+            AddShadow(b->transform().position(), b->shadowRadius > 0 ? b->shadowRadius : 0.45f * std::max(scale.x, scale.z), alpha);
         }
     }
     for (SpriteRenderer* s : rs.sprites()) {
@@ -176,7 +183,7 @@ void SceneRenderer::DrawMeshes(bool transparent, const Mat4& viewProjection, con
     glUniform3f(uLightColor_, lc.r * k, lc.g * k, lc.b * k);
     glUniform3f(uAmbient_, amb.r, amb.g, amb.b);
     auto& lists = transparent ? transparent_ : opaque_;
-    for (size_t s = 0; s < lists.size(); ++s) {
+    for (size_t s : kDrawOrder) {
         if (lists[s].empty()) continue;
         shapes_[s].Draw(lists[s].data(), static_cast<int>(lists[s].size()));
         ++stats_.drawCalls;
@@ -200,8 +207,8 @@ void SceneRenderer::Render(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RenderSystem* rs = world.FindSystem<RenderSystem>();
     if (!camera || !rs) return;
-    Collect(*rs, *camera);
     const Mat4 viewProjection = camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1))) * camera->viewMatrix();
+    Collect(*rs, *camera);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -216,12 +223,12 @@ void SceneRenderer::Render(World& world, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    quads_.Draw(viewProjection, shadows_.data(), static_cast<int>(shadows_.size()));
+    quads_.Draw(viewProjection, shadows_.data(), static_cast<int>(shadows_.size()), QuadShape::Shadow);
     quads_.Draw(viewProjection, sprites_.data(), static_cast<int>(sprites_.size()));
     glEnable(GL_CULL_FACE);
     DrawMeshes(true, viewProjection, rs);
     glDisable(GL_CULL_FACE);
-    quads_.Draw(viewProjection, particles_.data(), static_cast<int>(particles_.size()));
+    quads_.Draw(viewProjection, particles_.data(), static_cast<int>(particles_.size()), QuadShape::Particle);
     stats_.drawCalls += (shadows_.empty() ? 0 : 1) + (sprites_.empty() ? 0 : 1) + (particles_.empty() ? 0 : 1);
     stats_.quads = static_cast<int>(shadows_.size() + sprites_.size() + particles_.size());
     glDepthMask(GL_TRUE);

@@ -51,11 +51,16 @@ Mesh Revolve(const std::vector<Vec4>& rings, int sides) {
         }
     }
     const uint32_t row = sides + 1;
-    for (uint32_t k = 0; k + 1 < rings.size(); ++k)
+    for (uint32_t k = 0; k + 1 < rings.size(); ++k) {
+        // Next to a pole (a ring of radius 0) each quad is one triangle: the other has no area
+        // and would only cost the rasteriser its setup.
+        const bool lowPole = std::fabs(rings[k].x) < 1e-6f, highPole = std::fabs(rings[k + 1].x) < 1e-6f;
         for (uint32_t i = 0; i < static_cast<uint32_t>(sides); ++i) {
             const uint32_t a = k * row + i, b = a + 1, c = a + row, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
+            if (!lowPole) m.indices.insert(m.indices.end(), {a, b, c});
+            if (!highPole) m.indices.insert(m.indices.end(), {b, d, c});
         }
+    }
     return m;
 }
 

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <string>
+
 namespace qm {
 namespace {
 
@@ -25,8 +27,30 @@ void main() {
 }
 )";
 
-// uv runs -0.5..0.5 across the quad; v is along the length.
-const char* kFragment = R"(#version 330 core
+// uv runs -0.5..0.5 across the quad; v is along the length. One alpha expression per shape, in
+// QuadShape order.
+constexpr std::array<const char*, kQuadShapeCount> kShapeAlpha = {
+    "a = 1.0 - smoothstep(0.46, 0.5, r);",
+    "a = smoothstep(0.34, 0.38, r) * (1.0 - smoothstep(0.46, 0.5, r));",
+    "a = max(e.x, e.y) > 0.44 ? 1.0 : 0.45;",
+    "a = (1.0 - smoothstep(0.3, 0.5, e.x)) * (0.55 + 0.45 * step(0.44, e.y));",
+    "float chevron = abs(abs(vUv.x) * 1.2 - (vUv.y + 0.2));"
+    " a = (1.0 - smoothstep(0.1, 0.14, chevron)) * step(abs(vUv.x), 0.45);",
+    "float s = 1.0 - smoothstep(0.0, 0.5, r); a = s * s;",
+    "a = 1.0 - smoothstep(0.15, 0.5, r);",
+};
+
+// `shape` < 0 picks per quad. The software rasteriser runs every side of a branch for every
+// pixel, so a batch of one shape gets a program with only that shape's expression.
+std::string FragmentSource(int shape) {
+    std::string body;
+    if (shape >= 0) {
+        body = kShapeAlpha[static_cast<size_t>(shape)];
+    } else {
+        for (size_t i = 0; i < kShapeAlpha.size(); ++i)
+            body += (i ? " else if (vShape == " : "if (vShape == ") + std::to_string(i) + ") { " + kShapeAlpha[i] + " }\n";
+    }
+    return std::string(R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in int vShape;
@@ -35,20 +59,12 @@ void main() {
     float r = length(vUv);
     float a = 0.0;
     vec2 e = abs(vUv);
-    if (vShape == 0) a = 1.0 - smoothstep(0.46, 0.5, r);
-    else if (vShape == 1) a = smoothstep(0.34, 0.38, r) * (1.0 - smoothstep(0.46, 0.5, r));
-    else if (vShape == 2) a = max(e.x, e.y) > 0.44 ? 1.0 : 0.45;
-    else if (vShape == 3) a = (1.0 - smoothstep(0.3, 0.5, e.x)) * (0.55 + 0.45 * step(0.44, e.y));
-    else if (vShape == 4) {
-        float chevron = abs(abs(vUv.x) * 1.2 - (vUv.y + 0.2));
-        a = (1.0 - smoothstep(0.1, 0.14, chevron)) * step(abs(vUv.x), 0.45);
-    }
-    else if (vShape == 5) { float s = 1.0 - smoothstep(0.0, 0.5, r); a = s * s; }
-    else a = 1.0 - smoothstep(0.15, 0.5, r);
+)") + body + R"(
     if (a <= 0.003) discard;
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
+}
 
 }  // namespace
 
@@ -60,8 +76,11 @@ QuadBatch::~QuadBatch() {
 }
 
 bool QuadBatch::Init() {
-    if (!shader_.Build("quads", kVertex, kFragment)) return false;
-    viewProjection_ = shader_.Uniform("uViewProj");
+    for (size_t i = 0; i < programs_.size(); ++i) {
+        const int shape = static_cast<int>(i) - 1;
+        if (!programs_[i].shader.Build("quads", kVertex, FragmentSource(shape).c_str())) return false;
+        programs_[i].viewProjection = programs_[i].shader.Uniform("uViewProj");
+    }
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &corners_);
@@ -82,10 +101,11 @@ bool QuadBatch::Init() {
     return true;
 }
 
-void QuadBatch::Draw(const Mat4& viewProjection, const QuadInstance* quads, int count) {
+void QuadBatch::Draw(const Mat4& viewProjection, const QuadInstance* quads, int count, std::optional<QuadShape> only) {
     if (count <= 0) return;
-    shader_.Use();
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Program& program = programs_[only ? static_cast<size_t>(*only) + 1 : 0];
+    program.shader.Use();
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     const size_t bytes = sizeof(QuadInstance) * static_cast<size_t>(count);

@@ -1,7 +1,8 @@
 #pragma once
 // Flat quads drawn instanced with a procedural shape per quad: ground sprites, blob shadows and
 // camera-facing particles. The shape is computed in the fragment shader, so no textures exist.
-#include <vector>
+#include <array>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "frontend/gl/GlShader.h"
@@ -10,6 +11,7 @@ namespace qm {
 
 // Values of QuadInstance::shape; the sprite shapes come first, in SpriteShape order.
 enum class QuadShape { Disc, Ring, Square, Strip, Arrow, Shadow, Particle };
+inline constexpr size_t kQuadShapeCount = 7;
 
 struct QuadInstance {
     Vec3 centre{0.f};
@@ -29,11 +31,16 @@ public:
     QuadBatch& operator=(const QuadBatch&) = delete;
 
     bool Init();
-    void Draw(const Mat4& viewProjection, const QuadInstance* quads, int count);
+    // `only`: every quad has that shape, which lets a cheaper program draw them.
+    void Draw(const Mat4& viewProjection, const QuadInstance* quads, int count, std::optional<QuadShape> only = {});
 
 private:
-    GlShader shader_;
-    int viewProjection_ = -1;
+    struct Program {
+        GlShader shader;
+        int viewProjection = -1;
+    };
+    // First the one that reads each quad's shape, then one per shape.
+    std::array<Program, kQuadShapeCount + 1> programs_;
     unsigned vao_ = 0, corners_ = 0, instances_ = 0;
     size_t capacity_ = 0;
 };

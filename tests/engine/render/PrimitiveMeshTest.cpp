@@ -23,7 +23,8 @@ TEST(PrimitiveMeshTest, EveryShapeWindsOutwardWithMatchingNormals) {
             const MeshVertex& b = m.vertices.at(m.indices[i + 1]);
             const MeshVertex& c = m.vertices.at(m.indices[i + 2]);
             const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-            if (SqrMagnitude(face) < 1e-12f) continue;  // the poles of a revolved shape
+            // Poles close with single triangles: a face without area is wasted setup.
+            ASSERT_GT(SqrMagnitude(face), 1e-12f) << "triangle " << i / 3 << " has no area";
             EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.f) << "triangle " << i / 3;
             const Vec3 mid = (a.position + b.position + c.position) / 3.f;
             if (static_cast<MeshShape>(s) != MeshShape::Plane) {
