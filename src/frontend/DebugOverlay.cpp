@@ -78,8 +78,8 @@ void DebugOverlay::Draw(World& world, const FrameProfiler& profiler, const Rende
     ImGui::Begin("Debug (F1)", &visible, ImGuiWindowFlags_AlwaysAutoResize);
     const FrameTimes& t = profiler.smoothed();
     ImGui::Text("frame %.2f ms (%.0f fps)", t.frame, t.frame > 0 ? 1000.0 / t.frame : 0.0);
-    ImGui::Text("  starts+physics %.2f  ticks+routines %.2f", t.physics, t.ticksAndRoutines);
-    ImGui::Text("  tweens %.2f  other updates %.2f  render %.2f", t.tweens, t.otherUpdate, t.render);
+    ImGui::Text("  physics %.2f  ticks %.2f  routines %.2f", t.physics, t.ticks, t.routines);
+    ImGui::Text("  tweens %.2f  other updates %.2f  rest %.2f  render %.2f", t.tweens, t.otherUpdate, t.rest, t.render);
     ImGui::Separator();
     ImGui::Text("objects %d  ticking %d  live routines %d", world.ObjectCount(), world.TickingCount(), world.routines().LiveCount());
     if (RenderSystem* rs = world.FindSystem<RenderSystem>())

@@ -1,84 +1,53 @@
 #include "frontend/FrameProfiler.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/scene/System.h"
 #include "engine/scene/World.h"
 
 namespace qm {
-namespace {
 
-// Tween services update at 300 (scaled) and 310 (unscaled).
-constexpr int kBeforeEverything = -100000;
-constexpr int kAfterEverything = 100000;
-
-class Probe : public System {
+// Brackets the tween services inside the world's update phase, which it times only as a whole.
+class TweenProbe : public System {
 public:
-    Probe(FrameProfiler& p, int order) : System(order), p_(p) {}
-    void FrameBegin() override {
-        if (order() == kBeforeEverything) p_.Hit(FrameProfiler::Mark::FrameBegin);
-    }
-    void FixedStep(float) override {
-        if (order() == kAfterEverything) p_.Hit(FrameProfiler::Mark::FixedEnd);
-    }
+    TweenProbe(FrameProfiler& p, int order) : System(order), p_(p) {}
     void Update(float) override {
-        if (order() == kBeforeEverything) p_.Hit(FrameProfiler::Mark::UpdateBegin);
-        else if (order() == 299) p_.Hit(FrameProfiler::Mark::TweensBegin);
-        else if (order() == 311) p_.Hit(FrameProfiler::Mark::TweensEnd);
-    }
-    void FrameEnd() override {
-        if (order() == kAfterEverything) p_.Hit(FrameProfiler::Mark::FrameEnd);
+        if (order() == FrameProfiler::kBeforeTweens) p_.TweensBegin();
+        else p_.TweensEnd();
     }
 
 private:
     FrameProfiler& p_;
 };
 
-}  // namespace
-
 void FrameProfiler::Attach(World& world) {
-    for (int order : {kBeforeEverything, 299, 311, kAfterEverything}) world.AddSystem(std::make_unique<Probe>(*this, order));
+    for (int order : {kBeforeTweens, kAfterTweens}) world.AddSystem(std::make_unique<TweenProbe>(*this, order));
 }
 
-void FrameProfiler::Hit(Mark mark) {
+void FrameProfiler::RenderEnd(const World& world) {
     const Clock::time_point now = Clock::now();
-    switch (mark) {
-        case Mark::FrameBegin:
-            current_.frame = lastFrameBegin_.time_since_epoch().count() ? Ms(lastFrameBegin_, now) : 0;
-            lastFrameBegin_ = begin_ = now;
-            sawFixed_ = false;
-            break;
-        case Mark::FixedEnd:
-            fixedEnd_ = now;
-            sawFixed_ = true;
-            break;
-        case Mark::UpdateBegin:
-            updateBegin_ = now;
-            current_.physics = sawFixed_ ? Ms(begin_, fixedEnd_) : 0;
-            current_.ticksAndRoutines = Ms(sawFixed_ ? fixedEnd_ : begin_, now);
-            break;
-        case Mark::TweensBegin: tweensBegin_ = now; break;
-        case Mark::TweensEnd:
-            tweensEnd_ = now;
-            current_.tweens = Ms(tweensBegin_, now);
-            break;
-        case Mark::FrameEnd: current_.otherUpdate = Ms(updateBegin_, now) - current_.tweens; break;
-    }
-}
-
-void FrameProfiler::RenderEnd() {
-    current_.render = Ms(renderStart_, Clock::now());
-    Blend(current_);
+    const FramePhaseTimes& p = world.phaseTimes();
+    FrameTimes t;
+    t.physics = p.physics;
+    t.ticks = p.ticks;
+    t.routines = p.routines;
+    t.tweens = std::min(tweens_, p.update);
+    t.otherUpdate = p.update - t.tweens;
+    t.rest = p.input + p.starts + p.lateTicks + p.endOfFrame;
+    t.render = Ms(renderStart_, now);
+    t.frame = seeded_ ? Ms(lastRenderEnd_, now) : p.Total() + t.render;
+    lastRenderEnd_ = now;
+    Blend(t);
 }
 
 void FrameProfiler::Blend(const FrameTimes& t) {
-    const double k = 0.1;
-    smoothed_.physics += (t.physics - smoothed_.physics) * k;
-    smoothed_.ticksAndRoutines += (t.ticksAndRoutines - smoothed_.ticksAndRoutines) * k;
-    smoothed_.tweens += (t.tweens - smoothed_.tweens) * k;
-    smoothed_.otherUpdate += (t.otherUpdate - smoothed_.otherUpdate) * k;
-    smoothed_.render += (t.render - smoothed_.render) * k;
-    smoothed_.frame += (t.frame - smoothed_.frame) * k;
+    const double k = seeded_ ? 0.1 : 1.0;
+    seeded_ = true;
+    double FrameTimes::*const fields[] = {&FrameTimes::physics, &FrameTimes::ticks,       &FrameTimes::routines,
+                                          &FrameTimes::tweens,  &FrameTimes::otherUpdate, &FrameTimes::rest,
+                                          &FrameTimes::render,  &FrameTimes::frame};
+    for (double FrameTimes::*f : fields) smoothed_.*f += (t.*f - smoothed_.*f) * k;
 }
 
 }  // namespace qm
