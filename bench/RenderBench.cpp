@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -19,10 +20,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
+#include "engine/content/SceneManager.h"
 #include "engine/ui/Text3D.h"
 #include "frontend/FrontEnd.h"
-#include "frontend/demo/DemoHud.h"
 #include "frontend/demo/DemoWalker.h"
 #include "frontend/gl/RenderTarget.h"
 #include "support/AllocationCounter.h"
@@ -55,10 +55,25 @@ struct Arena {
         world = std::make_unique<World>();
         frontEnd->Attach(*world);
         frontEnd->SyncScreen(&target);
+        if (!LoadDemoHud()) {
+            std::fprintf(stderr, "RenderBench could not load the demo scene's HUD (see the log)\n");
+            return;
+        }
         Build();
         // Settle: particles reach their steady count, caches fill.
         for (int i = 0; i < 120; ++i) Frame();
         ok = true;
+    }
+
+    // The HUD as the demo scene defines it; the rest of that scene gives way to the crowd.
+    bool LoadDemoHud() {
+        if (!SceneManager::LoadScene("Demo")) return false;
+        world->Step(0.f);  // the scene is put in place at the end of a frame
+        std::vector<GameObject*> others;
+        for (const auto& root : SceneManager::GetActiveScene()->roots())
+            if (root->name != "HUD") others.push_back(root.get());
+        for (GameObject* o : others) world->DestroyImmediate(o);
+        return world->FindObject("HUD") != nullptr;
     }
 
     void Build() {
@@ -100,10 +115,7 @@ struct Arena {
             p.speed = 2.f;
             p.startColor = {1, 0.8f, 0.3f, 1};
         }
-        // The demo HUD and a few world texts, so UI drawing is in the figures too.
-        GameObject& hud = w.CreateObject("HUD");
-        hud.AddComponent<Canvas>();
-        hud.AddComponent<DemoHud>();
+        // A few world texts, so UI drawing beyond the HUD is in the figures too.
         for (int i = 0; i < 8; ++i) {
             GameObject& t = w.CreateObject("Number");
             t.transform().SetPosition({-7.f + 2.f * static_cast<float>(i), 2.5f, 3});

@@ -57,7 +57,7 @@ public:
             GameObject& icon = world.CreateObject("Icon", &panel);
             Place(icon, {1, 1}, {-20, -20}, {30, 30});
             Image& fill = icon.AddComponent<Image>();
-            fill.type = ImageType::Filled;
+            fill.imageType = ImageType::Filled;
             fill.fillAmount = 0.3f;
             GameObject& bar = world.CreateObject("Bar", &panel);
             Place(bar, {0.5f, 0}, {0, 10}, {180, 12});

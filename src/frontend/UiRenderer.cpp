@@ -129,7 +129,7 @@ void UiRenderer::DrawImage(const UiSystem& ui, const UiDrawItem& item, ImDrawLis
     const Vec2 tl = ui.CanvasToWindow({item.rect.x, item.rect.y + item.rect.h});
     const Vec2 br = ui.CanvasToWindow({item.rect.x + item.rect.w, item.rect.y});
     const SpriteArt art = SpriteArt::For(image.sprite);
-    if (image.type == ImageType::Filled && image.fillAmount < 1.f) {
+    if (image.imageType == ImageType::Filled && image.fillAmount < 1.f) {
         if (art.kind == SpriteArtKind::Ellipse && image.fillMethod == FillMethod::Radial360) {
             DrawRadialEllipse(ui, image, item.rect, color, list);
             return;

@@ -10,7 +10,7 @@ QM_REGISTER_COMPONENT(Image);
 void Image::visit(FieldVisitor& v) {
     Graphic::visit(v);
     v.Field("sprite", sprite);
-    v.Enum("type", type, {"Simple", "Filled"});
+    v.Enum("imageType", imageType, {"Simple", "Filled"});
     v.Enum("fillMethod", fillMethod, {"Horizontal", "Vertical", "Radial360"});
     v.Field("fillOrigin", fillOrigin);
     v.Field("fillAmount", fillAmount);

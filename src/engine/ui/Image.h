@@ -20,7 +20,7 @@ public:
     Image() : Graphic(UiKind::Image) {}
 
     std::string sprite;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     float fillAmount = 1.f;  // a plain field: tweens and ticks write it directly

@@ -31,7 +31,7 @@ Vec2 Rotate(Vec2 v, float radians) {
 
 int ImageFill::Polygon(const Image& image, const Rect& rect, Points& out) {
     const float amount = std::clamp(image.fillAmount, 0.f, 1.f);
-    if (image.type == ImageType::Simple || amount >= 1.f) return Corners(rect, out);
+    if (image.imageType == ImageType::Simple || amount >= 1.f) return Corners(rect, out);
     if (amount <= 0.f) return 0;
     return image.fillMethod == FillMethod::Radial360 ? Radial(image, rect, out) : Linear(image, rect, out);
 }

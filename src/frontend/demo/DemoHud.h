@@ -1,15 +1,13 @@
 #pragma once
-// Demo scene only: the HUD of the demo, built in code on its canvas object because an image's
-// own "type" field (simple or filled) cannot be given in content yet, where "type" names the
-// component. It shows a wave text with rich-text colours, a horizontal bar, a slider, a panel
-// fading through its canvas group, a radial cooldown image and a button; a click counts in the text, empties the cooldown and bursts the crystal's
-// particles.
+// Demo scene only: what the demo HUD does; its widgets are in the scene file. The boss-style bar
+// swings, the hint panel fades through its canvas group, the radial cooldown refills; a click
+// (wired in content to Clicked) counts in the wave text, empties the cooldown and bursts the
+// crystal's particles.
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
 namespace qm {
 
-class Button;
 class Text;
 class Image;
 class ParticleEmitter;
@@ -19,22 +17,21 @@ class CanvasGroup;
 class DemoHud : public Component {
 public:
     Handle<ParticleEmitter> burst;
+    Handle<Text> label;
+    Handle<Image> cooldown;
+    Handle<Slider> bar;
+    Handle<CanvasGroup> hint;
     float cooldownSeconds = 3.f;
 
     void visit(FieldVisitor& v) override;
-    void OnCreate() override;
+    void OnStart() override;
     void Tick() override;
+    void Clicked();
 
     int clicks() const { return clicks_; }
 
 private:
-    void Clicked();
     void ShowCount();
-    Handle<Button> button_;
-    Handle<Text> label_;
-    Handle<Image> cooldown_;
-    Handle<Slider> slider_;
-    Handle<CanvasGroup> group_;
     float time_ = 0.f;
     int clicks_ = 0;
 };

@@ -42,7 +42,7 @@ TEST(ImageFillTest, FilledPartOfTheRect) {
     };
     for (const Case& c : cases) {
         Image image;
-        image.type = c.type;
+        image.imageType = c.type;
         image.fillMethod = c.method;
         image.fillOrigin = c.origin;
         image.fillClockwise = c.clockwise;
