@@ -57,7 +57,7 @@ void BM_TenThousandRoutines(benchmark::State& state) {
         for (int k = 0; k < kPerObject; ++k) s.StartRoutine(s.Loop(static_cast<size_t>(i * 100 + k) * 7));
         sleepers.push_back(&s);
     }
-    world.RunFrames(600);  // warm: every bucket of the timer wheel has had its turn
+    world.RunFrames(6000);  // warm: every bucket of the timer wheel has seen its busiest turn
     long long resumed0 = 0;
     for (auto* s : sleepers) resumed0 += s->resumes;
     const long long before = qm::bench::Allocations();
