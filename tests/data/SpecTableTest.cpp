@@ -95,6 +95,12 @@ TEST(SpecTableTest, ColumnNamesIgnoreCaseAndInnerSpaces) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Rows(rows), (std::vector<std::vector<int>>{{1, 0, 7, 3}}));
     EXPECT_FLOAT_EQ(rows[0].Timer, 2.5f);
+    // Spreadsheets write no-break and wide spaces; they are white space too, also before a '#'
+    // (the short row would otherwise be warned about for a fourth column).
+    LogCapture log;
+    const auto wide = Read<ChapterSpec>("Index,Mob\xC2\xA0Idx,\xE2\x80\x83MobLv\xE3\x80\x80,\xC2\xA0#Wave\n1,7,3\n");
+    EXPECT_EQ(Rows(wide), (std::vector<std::vector<int>>{{1, 0, 7, 3}}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 TEST(SpecTableTest, LaterColumnOfTheSameNameWins) {
