@@ -77,11 +77,9 @@ std::unique_ptr<GameObject> TemplateCloner::Clone(const GameObject& original) {
     g_copies.clear();
     auto root = std::make_unique<GameObject>(original.name);
     CopyTree(original, *root);
-    auto& map = g_map;
-    auto& copies = g_copies;
-    std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    RemapVisitor remap(map);
-    for (Component* c : copies) c->visit(remap);
+    std::sort(g_map.begin(), g_map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    RemapVisitor remap(g_map);
+    for (Component* c : g_copies) c->visit(remap);
     return root;
 }
 

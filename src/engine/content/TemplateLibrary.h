@@ -24,7 +24,6 @@ public:
     GameObject* Find(std::string_view name) const;
     bool Remove(std::string_view name);
     size_t Count() const { return templates_.size(); }
-    const std::map<std::string, std::unique_ptr<GameObject>, std::less<>>& All() const { return templates_; }
 
     static void MarkTemplate(GameObject& root);
 

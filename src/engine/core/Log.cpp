@@ -5,7 +5,6 @@
 namespace qm {
 namespace {
 LogCapture* g_capture = nullptr;
-LogLevel g_printLevel = LogLevel::Info;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -23,12 +22,8 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (g_capture) g_capture->lines_.push_back({level, std::string(text)});
-    if (level >= g_printLevel) {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-    }
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
-
-void Log::SetPrintLevel(LogLevel level) { g_printLevel = level; }
 
 LogCapture::LogCapture() : outer_(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = outer_; }

@@ -20,9 +20,6 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
-
-    // Lines below this level are not printed (they are still captured). Default: Info.
-    static void SetPrintLevel(LogLevel level);
 };
 
 // While alive, every logged line is also recorded here. Captures nest; the innermost records.

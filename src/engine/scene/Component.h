@@ -36,7 +36,6 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
-    bool HasStarted() const { return started_; }
 
     // Content fields for loading, copying and the inspector.
     virtual void visit(FieldVisitor& v);

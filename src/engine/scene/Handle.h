@@ -21,7 +21,6 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    bool IsEmpty() const { return Get() == nullptr; }
 
     void Reset(T* target = nullptr) {
         ptr_ = target;
@@ -36,13 +35,6 @@ public:
     }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
-
-    template <class U>
-    Handle<U> Cast() const { return Handle<U>(dynamic_cast<U*>(Get())); }
-
-    T* Raw() const { return ptr_; }
-    uint32_t SlotId() const { return slot_; }
-    uint32_t Gen() const { return gen_; }
 
 private:
     T* ptr_ = nullptr;

@@ -129,10 +129,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
             Log::Error("Template '" + object.name + "' cannot change its root");
             return;
         }
-        auto& list = object.parent_->children_;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
-        auto owned = std::move(*it);
-        list.erase(it);
+        std::unique_ptr<GameObject> owned = Detach(object);
         object.parent_ = parent;
         parent->children_.push_back(std::move(owned));
     } else {
