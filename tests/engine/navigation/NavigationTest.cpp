@@ -39,6 +39,8 @@ protected:
     }
 
     NavigationWorld& nav() { return world.GetSystem<NavigationWorld>(); }
+    // Frames of exactly one physics step each: agents move only in physics steps.
+    void Steps(int n) { world.RunFrames(n, world.time().fixedDeltaTime); }
 };
 
 TEST_F(NavigationTest, AgentWalksAroundTheObstacleAndReportsReached) {
@@ -136,21 +138,21 @@ TEST_F(NavigationTest, DestinationSetterFollowsItsTargetAndKeepsTheLastWhenItGoe
 
 TEST_F(NavigationTest, PooledAgentLeavesAndRejoinsWhereItsObjectStands) {
     PathFollower& f = Agent("a", {-6, 0, -6});
-    world.RunFrames(1);
+    Steps(1);
     EXPECT_EQ(nav().AgentCount(), 1);
     f.gameObject().SetActive(false);
-    world.RunFrames(1);
+    Steps(1);
     EXPECT_EQ(nav().AgentCount(), 0);
     f.transform().SetPosition({6, 0, 6});
     f.gameObject().SetActive(true);
     f.SetDestination({6, 0, 2});
-    world.RunFrames(1);
+    Steps(1);
     EXPECT_EQ(nav().AgentCount(), 1);
     EXPECT_LT(Flat(f.transform().position(), {6, 0, 6}), 0.2f);
     EXPECT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 300));
     // A logic teleport (a knockback) moves the agent with it.
     f.transform().SetPosition({-6, 1, 6});
-    world.RunFrames(1);
+    Steps(1);
     EXPECT_LT(std::abs(f.transform().position().x + 6.f), 0.2f);
 }
 
