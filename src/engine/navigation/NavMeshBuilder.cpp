@@ -170,7 +170,7 @@ bool Prepare(const std::vector<Vec3>& vertices, const std::vector<NavPolygon>& p
             if (sine <= 1e-4f)
                 return Problem(problem, field,
                                "is degenerate at vertex index " + std::to_string(ix[j]) +
-                                   " (a repeated vertex, or three in a line)");
+                                   ": a repeated vertex or three in a line");
         }
         unsigned short* verts = &out.polys[k * 2 * nvp];
         unsigned short* neighbours = verts + nvp;
