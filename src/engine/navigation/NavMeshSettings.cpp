@@ -1,7 +1,10 @@
 #include "engine/navigation/NavMeshSettings.h"
 
+#include <string>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldVisitor.h"
+#include "engine/content/JsonReader.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/scene/World.h"
 
@@ -17,6 +20,9 @@ void NavMeshSettings::visit(FieldVisitor& v) {
     v.Field("cellSize", cellSize);
     v.Field("cellHeight", cellHeight);
     v.Field("maxAgents", maxAgents);
+    // A crowd of no one is a content mistake: the file fails like any other bad value.
+    if (auto* reader = dynamic_cast<JsonReader*>(&v); reader && maxAgents < 1)
+        reader->Fail("NavMeshSettings.maxAgents", "the crowd must hold at least 1 agent, got " + std::to_string(maxAgents));
     v.Field("placementRange", placementRange);
 }
 

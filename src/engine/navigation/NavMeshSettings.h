@@ -13,7 +13,10 @@ public:
     float agentMaxSlope = 45.f; // degrees
     float cellSize = 0.25f;
     float cellHeight = 0.1f;
-    int maxAgents = 512;        // crowd capacity
+    // Crowd capacity [Limits: >= 1]. Content below 1 fails to load; a value below 1 set from
+    // code is logged at the next build and taken as 1. Followers beyond it stand still, with
+    // one error logged per build, and join when others leave.
+    int maxAgents = 2000;
     float placementRange = 10.f; // how far off the mesh an agent or destination may be snapped
 
     void visit(FieldVisitor& v) override;

@@ -5,13 +5,16 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshSettings.h"
+#include "engine/navigation/NavPolygons.h"
 #include "engine/navigation/PathFollower.h"
 #include "engine/physics/PoseVersion.h"
 #include "engine/scene/World.h"
@@ -20,7 +23,8 @@ namespace qm {
 namespace {
 
 // A moving destination is re-planned once it has drifted this far from the last request, so a
-// crowd chasing moving targets does not search paths every frame.
+// crowd chasing moving targets does not search paths every step; short of it, the end of the
+// current path follows the destination.
 constexpr float kRepathDistance = 0.3f;
 constexpr float kMinAgentSize = 0.05f;
 
@@ -65,6 +69,12 @@ struct NavigationWorld::Impl {
     dtQueryFilter filter;
     float placementRange = 10.f;
     bool dirty = true;
+    int capacity = 0;
+    int inCrowd = 0;
+    bool crowdFullLogged = false;
+    long long pathRequests = 0;
+    std::array<dtPolyRef, NavigationWorld::kMaxPathCorners> pathPolys{};
+    std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
     static GeometryRec Snapshot(NavGeometry& g) {
         return {&g, PoseVersion(g.gameObject()), g.center, g.size, static_cast<int>(g.area)};
@@ -78,14 +88,28 @@ struct NavigationWorld::Impl {
         return false;
     }
 
-    void DropAgents() {
-        for (int i : activeFollowers) {
-            FollowerRec& r = followers[static_cast<size_t>(i)];
-            if (r.agent >= 0 && crowd) crowd->removeAgent(r.agent);
-            r.agent = -1;
-            r.requested = false;
-            r.f->onMesh_ = false;
+    void Leave(FollowerRec& r) {
+        if (r.agent >= 0 && crowd) {
+            crowd->removeAgent(r.agent);
+            --inCrowd;
         }
+        r.agent = -1;
+        r.requested = false;
+        r.f->onMesh_ = false;
+    }
+
+    void DropAgents() {
+        for (int i : activeFollowers) Leave(followers[static_cast<size_t>(i)]);
+    }
+
+    NavMeshPtr MeshFromPolygons(const NavMeshSettings& s, const NavPolygons& p) const {
+        NavMeshProblem problem;
+        NavMeshPtr built = NavMeshBuilder::FromPolygons(s, p.vertices, p.polygons, problem);
+        if (!built)
+            Log::Error("NavPolygons on '" + p.gameObject().name + "': " +
+                       (problem.field.empty() ? "" : problem.field + ": ") + problem.message +
+                       "; no nav mesh is built");
+        return built;
     }
 
     bool Build() {
@@ -94,14 +118,29 @@ struct NavigationWorld::Impl {
         query.reset();
         mesh.reset();
         dirty = false;
+        crowdFullLogged = false;
         static const NavMeshSettings defaults;
         const NavMeshSettings* found = World::Current().FindObjectOfType<NavMeshSettings>();
         const NavMeshSettings& s = found ? *found : defaults;
         placementRange = std::max(s.placementRange, 0.1f);
+        capacity = s.maxAgents;
+        if (capacity < 1) {
+            Log::Error("NavMeshSettings on '" + s.gameObject().name + "': maxAgents must be at least 1, got " +
+                       std::to_string(capacity) + "; the crowd holds 1");
+            capacity = 1;
+        }
+        for (GeometryRec& r : geometry) r = Snapshot(*r.g);
+        if (const NavPolygons* polygons = World::Current().FindObjectOfType<NavPolygons>())
+            mesh = MeshFromPolygons(s, *polygons);
+        else
+            mesh = NavMeshBuilder::Build(s, Boxes());
+        return mesh && MakeCrowd(s);
+    }
+
+    std::vector<NavBox> Boxes() const {
         std::vector<NavBox> boxes;
-        for (GeometryRec& r : geometry) {
-            r = Snapshot(*r.g);
-            NavGeometry& g = *r.g;
+        for (const GeometryRec& r : geometry) {
+            const NavGeometry& g = *r.g;
             if (!(g.size.x > 0.f && g.size.y >= 0.f && g.size.z > 0.f)) {
                 Log::Error("NavGeometry on '" + g.gameObject().name + "': size must be positive; it is left out");
                 continue;
@@ -109,13 +148,14 @@ struct NavigationWorld::Impl {
             const Mat4 local = glm::translate(Mat4(1.f), g.center) * glm::scale(Mat4(1.f), 0.5f * g.size);
             boxes.push_back({g.transform().localToWorld() * local, g.area == NavGeometry::Obstacle});
         }
-        mesh = NavMeshBuilder::Build(s, boxes);
-        if (!mesh) return false;
+        return boxes;
+    }
+
+    bool MakeCrowd(const NavMeshSettings& s) {
         query.reset(dtAllocNavMeshQuery());
         crowd.reset(dtAllocCrowd());
-        const int maxAgents = std::clamp(s.maxAgents, 1, 4096);
         if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !crowd ||
-            !crowd->init(maxAgents, std::max(s.agentRadius, 0.5f) * 2.f, mesh.get())) {
+            !crowd->init(capacity, std::max(s.agentRadius, 0.5f) * 2.f, mesh.get())) {
             Log::Error("Navigation: the crowd could not be set up");
             crowd.reset();
             query.reset();
@@ -180,12 +220,21 @@ struct NavigationWorld::Impl {
             Report(r, "no nav mesh within " + std::to_string(placementRange) + " units; it stands still");
             return false;
         }
+        // Checked here, not by a failing addAgent: that scans every slot, each step, per waiting agent.
+        if (inCrowd >= capacity) {
+            if (!crowdFullLogged)
+                Log::Error("Navigation: the crowd is full (NavMeshSettings.maxAgents = " + std::to_string(capacity) +
+                           "); PathFollower on '" + f.gameObject().name + "' and any others beyond it stand still");
+            crowdFullLogged = true;
+            return false;
+        }
         r.applied = ParamsOf(f);
         r.agent = crowd->addAgent(&at.x, &r.applied);
         if (r.agent < 0) {
-            Report(r, "the crowd is full; it stands still");
+            Report(r, "the crowd could not take it; it stands still");
             return false;
         }
+        ++inCrowd;
         r.problemLogged = false;
         r.requested = false;
         f.onMesh_ = true;
@@ -208,19 +257,41 @@ struct NavigationWorld::Impl {
             return;
         }
         crowd->requestMoveTarget(r.agent, ref, &at.x);
+        ++pathRequests;
         r.requested = true;
         r.goal = goal;
         r.target = at;
     }
 
+    // Moves the end of the current path to the follower's destination, a short way from the
+    // planned one. False while the crowd is still planning (the caller tries again next step).
+    bool Follow(FollowerRec& r) {
+        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+        dtPolyRef ref;
+        Vec3 at;
+        if (!Snap(r.f->destination_, placementRange, ref, at)) {
+            Request(r);  // reports it
+            return true;
+        }
+        ag.corridor.moveTargetPosition(&at.x, query.get(), &filter);
+        const Vec3 end = V(ag.corridor.getTarget());
+        // Blocked on the way (round a corner, past a wall): plan afresh.
+        if (Flat(end, at) > 0.01f) {
+            Request(r);
+            return true;
+        }
+        // The crowd re-plans toward its own copy of the target: keep it in step.
+        ag.targetRef = ag.corridor.getLastPoly();
+        std::copy(&end.x, &end.x + 3, ag.targetPos);
+        r.target = end;
+        return true;
+    }
+
     void Sync(FollowerRec& r) {
         PathFollower& f = *r.f;
-        if (r.agent >= 0 && PoseVersion(f.gameObject()) != r.pose) {
-            // Moved by logic (a knockback, a spawn): re-placed where it now stands.
-            crowd->removeAgent(r.agent);
-            r.agent = -1;
-            r.requested = false;
-        }
+        // Moved by logic (a knockback, a spawn): re-placed where it now stands.
+        if (r.agent >= 0 && PoseVersion(f.gameObject()) != r.pose) Leave(r);
         if (r.agent < 0 && !Join(r)) return;
         const dtCrowdAgentParams p = ParamsOf(f);
         if (!Same(p, r.applied)) {
@@ -228,17 +299,18 @@ struct NavigationWorld::Impl {
             crowd->updateAgentParameters(r.agent, &p);
         }
         if (!f.canMove || !f.hasDestination_) {
+            // A destination set meanwhile waits until the follower may move again.
             if (r.requested) Stop(r);
-            f.destinationDirty_ = false;
             return;
         }
-        const Vec3 here = V(crowd->getAgent(r.agent)->npos);
-        if (f.destinationDirty_) {
-            f.destinationDirty_ = false;
-            f.reached_ = Flat(here, f.destination_) <= f.endReachedDistance;
-            if (r.requested ? Flat(r.goal, f.destination_) >= kRepathDistance : !f.reached_) Request(r);
-        } else if (!r.requested && !f.reached_) {
-            Request(r);  // may-move switched back on, or the agent rejoined
+        const bool changed = std::exchange(f.destinationDirty_, false);
+        const bool forced = std::exchange(f.repath_, false);
+        if (changed) f.reached_ = Flat(V(crowd->getAgent(r.agent)->npos), f.destination_) <= f.endReachedDistance;
+        if (forced || (!r.requested && !f.reached_)) {
+            Request(r);  // forced, a new destination, may-move switched back on, or rejoined
+        } else if (changed && r.requested) {
+            if (Flat(r.goal, f.destination_) >= kRepathDistance) Request(r);
+            else if (!Follow(r)) f.destinationDirty_ = true;
         }
     }
 
@@ -276,17 +348,17 @@ struct NavigationWorld::Impl {
     }
 };
 
-NavigationWorld::NavigationWorld() : System(100), impl_(std::make_unique<Impl>()) {}
+NavigationWorld::NavigationWorld() : System(150), impl_(std::make_unique<Impl>()) {}
 
 NavigationWorld::~NavigationWorld() = default;
 
-void NavigationWorld::Update(float dt) {
+void NavigationWorld::FixedStep(float step) {
     Impl& m = *impl_;
     if (m.activeFollowers.empty()) return;
     if (m.dirty || m.GeometryChanged()) m.Build();
     if (!m.crowd) return;
     for (int i : m.activeFollowers) m.Sync(m.followers[static_cast<size_t>(i)]);
-    if (dt > 0.f) m.crowd->update(dt, nullptr);
+    m.crowd->update(step, nullptr);
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
         if (r.agent >= 0) m.WriteBack(r);
@@ -304,11 +376,34 @@ bool NavigationWorld::SamplePosition(const Vec3& p, float range, Vec3& out) {
     return m.query && m.Snap(p, range, ref, out);
 }
 
-int NavigationWorld::AgentCount() const {
-    int n = 0;
-    for (int i : impl_->activeFollowers) n += impl_->followers[static_cast<size_t>(i)].agent >= 0;
-    return n;
+NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
+    Impl& m = *impl_;
+    corners.clear();
+    if (m.dirty || m.GeometryChanged()) m.Build();
+    if (!m.query) return PathStatus::NoNavMesh;
+    dtPolyRef startRef, endRef;
+    Vec3 start, end;
+    if (!m.Snap(from, m.placementRange, startRef, start)) return PathStatus::StartOffMesh;
+    if (!m.Snap(to, m.placementRange, endRef, end)) return PathStatus::EndOffMesh;
+    int npolys = 0;
+    const dtStatus found = m.query->findPath(startRef, endRef, &start.x, &end.x, &m.filter, m.pathPolys.data(),
+                                             &npolys, kMaxPathCorners);
+    if (dtStatusFailed(found) || npolys == 0) return PathStatus::EndOffMesh;
+    bool partial = m.pathPolys[static_cast<size_t>(npolys - 1)] != endRef;
+    if (partial) m.query->closestPointOnPoly(m.pathPolys[static_cast<size_t>(npolys - 1)], &to.x, &end.x, nullptr);
+    int ncorners = 0;
+    const dtStatus straight = m.query->findStraightPath(&start.x, &end.x, m.pathPolys.data(), npolys,
+                                                        m.pathCorners.data(), nullptr, nullptr, &ncorners,
+                                                        kMaxPathCorners);
+    if (dtStatusFailed(straight)) return PathStatus::EndOffMesh;
+    partial |= dtStatusDetail(straight, DT_BUFFER_TOO_SMALL);
+    for (int i = 0; i < ncorners; ++i) corners.push_back(V(&m.pathCorners[static_cast<size_t>(i) * 3]));
+    return partial ? PathStatus::Partial : PathStatus::Complete;
 }
+
+int NavigationWorld::AgentCount() const { return impl_->inCrowd; }
+int NavigationWorld::Capacity() const { return impl_->capacity; }
+long long NavigationWorld::PathRequestCount() const { return impl_->pathRequests; }
 
 void NavigationWorld::Register(NavGeometry& g) {
     impl_->geometry.push_back(Impl::Snapshot(g));
@@ -345,10 +440,7 @@ void NavigationWorld::Unregister(PathFollower& f) {
     if (!f.slot_.linked()) return;
     Impl::FollowerRec& r = m.followers[static_cast<size_t>(f.slot_.index)];
     if (r.active < 0) return;
-    if (r.agent >= 0 && m.crowd) m.crowd->removeAgent(r.agent);
-    r.agent = -1;
-    r.requested = false;
-    f.onMesh_ = false;
+    m.Leave(r);
     const int last = m.activeFollowers.back();
     m.activeFollowers[static_cast<size_t>(r.active)] = last;
     m.followers[static_cast<size_t>(last)].active = r.active;

@@ -1,9 +1,12 @@
 #pragma once
-// The navigation service: the scene's nav mesh and the crowd of path followers. Updates after
-// the frame's ticks (Update, order 100): rebuilds the mesh if geometry changed, re-places agents
-// whose objects logic moved, hands on destinations, steps the crowd by the scaled frame delta and
-// writes positions back.
+// The navigation service: the scene's nav mesh and the crowd of path followers. Steps in the
+// physics step (FixedStep, order 150: after the physics ticks and fixed-step tweens, before the
+// physics simulation at 200, so bodies see where agents went): rebuilds the mesh if geometry
+// changed, re-places agents whose objects logic moved, hands on destinations, steps the crowd by
+// the fixed step and writes positions back. A frame without a physics step moves no agent; at
+// time scale 0 there are none.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/System.h"
@@ -15,17 +18,36 @@ class PathFollower;
 
 class NavigationWorld : public System {
 public:
+    enum class PathStatus {
+        Complete,      // corners run from the start to the end
+        Partial,       // the end cannot be reached: corners end at the nearest point that can
+        NoNavMesh,     // the scene has no nav mesh
+        StartOffMesh,  // no mesh within the placement range of `from`
+        EndOffMesh,    // no mesh within the placement range of `to`
+    };
+    static constexpr int kMaxPathCorners = 256;
+
     NavigationWorld();
     ~NavigationWorld() override;
 
-    void Update(float dt) override;
-    // Builds the nav mesh now from the enabled geometry; false when nothing is walkable.
+    void FixedStep(float step) override;
+    // Builds the nav mesh now, from the first active NavPolygons or else from the enabled
+    // NavGeometry; false when that gives no mesh (the reason is logged).
     bool Rebuild();
     void MarkDirty();
     bool HasNavMesh() const;
     // The nearest point of the mesh within `range` of p (horizontally), if any.
     bool SamplePosition(const Vec3& p, float range, Vec3& out);
+    // The straight path from `from` to `to` (each snapped on the mesh within the placement
+    // range) into `corners`, which is cleared first: the snapped start, each turn, then the end.
+    // Empty unless Complete or Partial. At most kMaxPathCorners corners (a longer path is cut and
+    // reported Partial). Allocates nothing once `corners` has grown to the paths asked for.
+    PathStatus FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners);
     int AgentCount() const;  // followers in the crowd now
+    int Capacity() const;    // the crowd's size from NavMeshSettings.maxAgents (0 before a build)
+    // Paths planned for followers since the world began: new destinations far from the last one,
+    // re-joins and forced re-paths. A destination drifting a little moves the path's end instead.
+    long long PathRequestCount() const;
 
     // Called by the components' hooks.
     void Register(NavGeometry& g);

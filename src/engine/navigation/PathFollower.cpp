@@ -44,4 +44,6 @@ void PathFollower::SetDestination(const Vec3& p) {
     destinationDirty_ = true;
 }
 
+void PathFollower::Repath() { repath_ = hasDestination_; }
+
 }  // namespace qm

@@ -1,7 +1,8 @@
 #pragma once
-// Moves its object along a path to a destination, as an agent of the navigation crowd, in scaled
-// time (standing still at time scale 0). While `canMove` is off the agent stands in place (others
-// still steer around it). Disabling the component or deactivating its object takes the agent out
+// Moves its object along a path to a destination, as an agent of the navigation crowd, in the
+// physics steps (so in scaled time, standing still at time scale 0). While `canMove` is off the
+// agent stands in place (others still steer around it); a destination set meanwhile is taken up
+// when it is switched back on. Disabling the component or deactivating its object takes the agent out
 // of the crowd; it rejoins where the object stands. Values below their floor are clamped:
 // maxSpeed, acceleration >= 0; radius, height >= 0.05.
 #include "engine/core/Math.h"
@@ -27,8 +28,14 @@ public:
     void OnDestroy() override;
 
     const Vec3& destination() const { return destination_; }
-    // A destination off the mesh leads to the nearest reachable point. NaN is logged and ignored.
+    // Taken up at the next physics step. A destination off the mesh leads to the nearest
+    // reachable point; NaN is logged and ignored. A destination that drifts less than 0.3 from
+    // the last planned one moves the end of the current path instead of planning a new one, so
+    // a crowd chasing moving targets does not search every step.
     void SetDestination(const Vec3& p);
+    // Plans a new path to the current destination at the next physics step, however little the
+    // destination moved. Nothing happens without a destination.
+    void Repath();
     bool hasDestination() const { return hasDestination_; }
     bool reachedDestination() const { return reached_; }
     float remainingDistance() const { return remaining_; }
@@ -40,6 +47,7 @@ private:
     Vec3 destination_{0.f};
     bool hasDestination_ = false;
     bool destinationDirty_ = false;
+    bool repath_ = false;
     bool reached_ = false;
     bool onMesh_ = false;
     float remaining_ = 0.f;

@@ -1,8 +1,8 @@
 #pragma once
 // An engine service that takes part in the frame (physics, navigation, tweens, animation, input).
 // Order within a phase is by `order`, lowest first. Conventions:
-//   FixedStep:  100 fixed-step tweens, 200 physics simulation and contact hooks
-//   Update:     100 navigation, 200 animation, 300 tweens (scaled), 310 tweens (unscaled)
+//   FixedStep:  100 fixed-step tweens, 150 navigation, 200 physics simulation and contact hooks
+//   Update:     200 animation, 300 tweens (scaled), 310 tweens (unscaled)
 //   LateUpdate: 100 camera rig
 namespace qm {
 

@@ -2,8 +2,8 @@
 // The running game: loaded scenes and their objects, time, services (systems), routines and the
 // frame loop. One world is current at a time; constructing one makes it current.
 //
-// Frame order: input -> starts -> physics steps (physics ticks, fixed systems) -> ticks ->
-// routines -> systems' Update (navigation, animation, tweens) -> late ticks -> systems'
+// Frame order: input -> starts -> physics steps (physics ticks, fixed systems: navigation,
+// physics) -> ticks -> routines -> systems' Update (animation, tweens) -> late ticks -> systems'
 // LateUpdate -> deferred destruction -> end-of-frame work (scene loads).
 #include <functional>
 #include <memory>

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/content/ContentLoader.h"
 #include "engine/navigation/DestinationSetter.h"
 #include "engine/navigation/NavGeometry.h"
+#include "engine/navigation/NavMeshSettings.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/PathFollower.h"
 #include "support/TestWorld.h"
@@ -39,6 +42,8 @@ protected:
     }
 
     NavigationWorld& nav() { return world.GetSystem<NavigationWorld>(); }
+    // Frames of exactly one physics step each: agents move only in physics steps.
+    void Steps(int n) { world.RunFrames(n, world.time().fixedDeltaTime); }
 };
 
 TEST_F(NavigationTest, AgentWalksAroundTheObstacleAndReportsReached) {
@@ -136,21 +141,21 @@ TEST_F(NavigationTest, DestinationSetterFollowsItsTargetAndKeepsTheLastWhenItGoe
 
 TEST_F(NavigationTest, PooledAgentLeavesAndRejoinsWhereItsObjectStands) {
     PathFollower& f = Agent("a", {-6, 0, -6});
-    world.RunFrames(1);
+    Steps(1);
     EXPECT_EQ(nav().AgentCount(), 1);
     f.gameObject().SetActive(false);
-    world.RunFrames(1);
+    Steps(1);
     EXPECT_EQ(nav().AgentCount(), 0);
     f.transform().SetPosition({6, 0, 6});
     f.gameObject().SetActive(true);
     f.SetDestination({6, 0, 2});
-    world.RunFrames(1);
+    Steps(1);
     EXPECT_EQ(nav().AgentCount(), 1);
     EXPECT_LT(Flat(f.transform().position(), {6, 0, 6}), 0.2f);
     EXPECT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 300));
     // A logic teleport (a knockback) moves the agent with it.
     f.transform().SetPosition({-6, 1, 6});
-    world.RunFrames(1);
+    Steps(1);
     EXPECT_LT(std::abs(f.transform().position().x + 6.f), 0.2f);
 }
 
@@ -188,6 +193,176 @@ TEST_F(NavigationTest, BadInputIsLoggedAndNeverHangs) {
     slow.SetDestination({6, 0, -6});
     world.RunFrames(10);
     EXPECT_LT(Flat(slow.transform().position(), {-6, 0, -6}), 0.05f);
+}
+
+// Where its object stands at each physics tick.
+class StepProbe : public Component {
+public:
+    std::vector<Vec3> seen;
+    void PhysicsTick() override { seen.push_back(transform().position()); }
+};
+
+TEST_F(NavigationTest, AgentsMoveInThePhysicsStepsOnly) {
+    PathFollower& f = Agent("a", {-6, 0, -6});
+    auto& probe = f.gameObject().AddComponent<StepProbe>();
+    f.SetDestination({6, 0, -6});
+    world.RunFrames(2);  // started and walking
+    // Frames of 0.1 s hold five steps: the agent moves between the ticks of one frame.
+    for (int frame = 0; frame < 4; ++frame) {
+        probe.seen.clear();
+        world.Step(0.1f);
+        ASSERT_EQ(probe.seen.size(), 5u);
+        for (size_t i = 1; i < probe.seen.size(); ++i) {
+            const float moved = Flat(probe.seen[i - 1], probe.seen[i]);
+            EXPECT_GT(moved, 0.f) << "frame " << frame << ", step " << i;
+            EXPECT_LE(moved, f.maxSpeed * world.time().fixedDeltaTime + 1e-3f);
+        }
+    }
+    // A frame too short for a step leaves it where it is.
+    world.time().fixedAccumulator = 0.0;
+    const Vec3 at = f.transform().position();
+    world.Step(0.01f);
+    EXPECT_EQ(f.transform().position(), at);
+}
+
+TEST_F(NavigationTest, UpdateRotationTurnsTheAgentToItsTravelOrLeavesItAlone) {
+    struct Case {
+        const char* name;
+        bool updateRotation;
+        Vec3 facing;  // forward after walking toward +x
+    };
+    for (const Case& c : {Case{"on", true, {1, 0, 0}}, Case{"off", false, {0, 0, 1}}}) {
+        SCOPED_TRACE(c.name);
+        PathFollower& f = Agent(c.name, {-6, 0, -6});
+        f.updateRotation = c.updateRotation;
+        f.SetDestination({6, 0, -6});
+        Steps(40);
+        EXPECT_GT(glm::dot(f.transform().rotation() * Vec3(0, 0, 1), c.facing), 0.95f);
+        world.DestroyImmediate(&f.gameObject());
+    }
+}
+
+TEST_F(NavigationTest, RepathPlansAgainEvenForTheSameDestination) {
+    PathFollower& f = Agent("a", {-6, 0, -6});
+    f.SetDestination({6, 0, -6});
+    Steps(2);
+    const long long planned = nav().PathRequestCount();
+    EXPECT_GE(planned, 1);
+    f.SetDestination({6, 0, -6});  // unchanged
+    Steps(2);
+    EXPECT_EQ(nav().PathRequestCount(), planned);
+    f.Repath();
+    Steps(1);
+    EXPECT_EQ(nav().PathRequestCount(), planned + 1);
+    Steps(1);  // once, not every step
+    EXPECT_EQ(nav().PathRequestCount(), planned + 1);
+    EXPECT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
+}
+
+TEST_F(NavigationTest, SmallDestinationShiftMovesTheEndOfThePath) {
+    PathFollower& f = Agent("a", {-6, 0, -6});
+    f.endReachedDistance = 0.05f;
+    f.SetDestination({6, 0, -6});
+    Steps(20);
+    const long long planned = nav().PathRequestCount();
+    const Vec3 shifted(6, 0, -6.28f);  // under the re-planning distance
+    f.SetDestination(shifted);
+    ASSERT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
+    EXPECT_LE(Flat(f.transform().position(), shifted), 0.06f);
+    EXPECT_EQ(nav().PathRequestCount(), planned);  // no new search for it
+}
+
+TEST_F(NavigationTest, DestinationSetWhileHeldIsTakenUpWhenReleased) {
+    PathFollower& f = Agent("a", {-6, 0, -6});
+    f.SetDestination({-4, 0, -6});
+    ASSERT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 300));
+    f.canMove = false;  // an attack holds it; its target walks off
+    f.SetDestination({6, 0, -6});
+    Steps(10);
+    EXPECT_LT(Flat(f.transform().position(), {-4, 0, -6}), 0.3f);
+    f.canMove = true;
+    ASSERT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
+    EXPECT_LT(Flat(f.transform().position(), {6, 0, -6}), 0.3f);
+}
+
+TEST_F(NavigationTest, CrowdTakesItsCapacityFromTheSceneAndExtraAgentsStand) {
+    world.CreateObject("nav").AddComponent<NavMeshSettings>().maxAgents = 3;
+    std::vector<PathFollower*> agents;
+    for (int i = 0; i < 5; ++i) agents.push_back(&Agent(i < 3 ? "in" : "extra", {-8.f + 2.f * i, 0, -6}));
+    for (PathFollower* a : agents) a->SetDestination({-8, 0, 6});
+    Steps(30);
+    EXPECT_EQ(nav().Capacity(), 3);
+    EXPECT_EQ(nav().AgentCount(), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.ContainsSubstring("the crowd is full (NavMeshSettings.maxAgents = 3)"));
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_FALSE(agents[i]->onNavMesh());
+        EXPECT_EQ(agents[i]->transform().position(), Vec3(-8.f + 2.f * i, 0, -6));
+    }
+    // A place comes free: one extra joins and walks.
+    world.DestroyImmediate(&agents[0]->gameObject());
+    Steps(30);
+    EXPECT_EQ(nav().AgentCount(), 3);
+    EXPECT_NE(agents[3]->onNavMesh(), agents[4]->onNavMesh());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(NavigationTest, DefaultCrowdHoldsTwoThousand) {
+    for (int i = 0; i < 600; ++i) Agent("m", {-9.f + 0.75f * static_cast<float>(i % 25), 0, -9.f + 0.75f * (i / 25)});
+    Steps(1);
+    EXPECT_GE(nav().Capacity(), 2000);
+    EXPECT_EQ(nav().AgentCount(), 600);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(NavigationTest, CapacityBelowOneIsAContentErrorAndClampedFromCode) {
+    for (const char* value : {"0", "-4"}) {
+        const std::string text =
+            std::string(R"({"name": "Nav", "components": [{"type": "NavMeshSettings", "maxAgents": )") + value + "}]}";
+        EXPECT_EQ(ContentLoader::ReadTemplate("Nav", text, "nav.json"), nullptr) << value;
+        EXPECT_TRUE(log.ContainsSubstring("Cannot load nav.json: object 'Nav', field 'NavMeshSettings.maxAgents': the crowd must hold "
+                                          "at least 1 agent, got " + std::string(value)));
+    }
+    world.CreateObject("nav").AddComponent<NavMeshSettings>().maxAgents = 0;
+    Agent("a", {0, 0, -6});
+    Agent("b", {2, 0, -6});
+    Steps(1);
+    EXPECT_TRUE(log.ContainsSubstring("NavMeshSettings on 'nav': maxAgents must be at least 1, got 0; the crowd holds 1"));
+    EXPECT_EQ(nav().Capacity(), 1);
+    EXPECT_EQ(nav().AgentCount(), 1);
+}
+
+TEST_F(NavigationTest, FindPathGivesTheCornersAroundTheObstacle) {
+    std::vector<Vec3> corners;
+    ASSERT_EQ(nav().FindPath({0, 0, -6}, {0, 0, 6}, corners), NavigationWorld::PathStatus::Complete);
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_LT(Flat(corners.front(), {0, 0, -6}), 0.05f);
+    EXPECT_LT(Flat(corners.back(), {0, 0, 6}), 0.05f);
+    float length = 0.f;
+    for (size_t i = 1; i < corners.size(); ++i) {
+        length += Flat(corners[i - 1], corners[i]);
+        for (float t = 0.f; t <= 1.f; t += 0.05f) {  // no leg cuts through the box
+            const Vec3 p = glm::mix(corners[i - 1], corners[i], t);
+            EXPECT_FALSE(std::abs(p.x) < 3.f && std::abs(p.z) < 1.f) << "leg " << i;
+        }
+    }
+    EXPECT_GT(length, 12.5f);
+}
+
+TEST_F(NavigationTest, FindPathReportsWhyThereIsNone) {
+    using S = NavigationWorld::PathStatus;
+    struct Case {
+        Vec3 from, to;
+        S status;
+    };
+    std::vector<Vec3> corners{{1, 2, 3}};
+    for (const Case& c : {Case{{500, 0, 500}, {0, 0, 6}, S::StartOffMesh}, Case{{0, 0, -6}, {0, 0, 500}, S::EndOffMesh}}) {
+        EXPECT_EQ(nav().FindPath(c.from, c.to, corners), c.status);
+        EXPECT_TRUE(corners.empty());
+    }
+    World empty;
+    LogCapture quiet;
+    EXPECT_EQ(empty.GetSystem<NavigationWorld>().FindPath({0, 0, 0}, {1, 0, 1}, corners), S::NoNavMesh);
 }
 
 TEST(NavigationEmptyScene, NoWalkableAreaIsLoggedAndAgentsStand) {

@@ -1,0 +1,9 @@
+#include "engine/navigation/NavPolygon.h"
+
+#include "engine/content/FieldVisitor.h"
+
+namespace qm {
+
+void NavPolygon::visit(FieldVisitor& v) { v.List("indices", indices); }
+
+}  // namespace qm
