@@ -23,7 +23,7 @@ size_t SpaceLength(std::string_view s) {
 
 }  // namespace
 
-std::vector<CsvColumn> CsvHeader::Parse(std::string_view line) {
+std::vector<CsvColumn> CsvHeader::Named(std::string_view line) {
     std::vector<std::string_view> cells;
     CsvCells::Split(line, cells);
     std::vector<CsvColumn> columns;
@@ -37,13 +37,21 @@ std::vector<CsvColumn> CsvHeader::Parse(std::string_view line) {
             if (n == 0) name += cell.front();
             cell.remove_prefix(n == 0 ? 1 : n);
         }
+        columns.push_back({std::move(name), position});
+    }
+    return columns;
+}
+
+std::vector<CsvColumn> CsvHeader::Parse(std::string_view line) {
+    std::vector<CsvColumn> columns;
+    for (CsvColumn& named : Named(line)) {
         bool replaced = false;
         for (CsvColumn& existing : columns)
-            if (existing.name == name) {
-                existing.position = position;
+            if (existing.name == named.name) {
+                existing.position = named.position;
                 replaced = true;
             }
-        if (!replaced) columns.push_back({std::move(name), position});
+        if (!replaced) columns.push_back(std::move(named));
     }
     return columns;
 }

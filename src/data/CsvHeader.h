@@ -15,4 +15,7 @@ struct CsvColumn {
 class CsvHeader {
 public:
     static std::vector<CsvColumn> Parse(std::string_view line);
+    // Every column that is not a comment, in position order, repeated names included (what the
+    // content checker needs to point at a repeat).
+    static std::vector<CsvColumn> Named(std::string_view line);
 };

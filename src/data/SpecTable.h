@@ -4,7 +4,9 @@
 // zero characters are skipped; the first line is the header (CsvHeader). For each column, in
 // header order, a row's cell at the column's position fills the field of that name (ignoring
 // case); a row too short for a column is warned about and the row keeps what it has. A record is
-// kept if any of its cells filled a field.
+// kept if any of its cells filled a field. A number cell that does not convert is an error; for a
+// whole-number field a cell such as "1.5" is reported as not a whole number.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,15 +53,17 @@ public:
                     const std::string column = columns[i].name.empty()
                                                    ? "(unnamed, cell " + std::to_string(columns[i].position + 1) + ")"
                                                    : columns[i].name;
-                    report.Warning({file, lineNo, column, std::string(line), "has not enough fields"});
+                    report.Warning({file, lineNo, static_cast<int>(columns[i].position) + 1, column, std::string(line),
+                                    "has not enough fields"});
                     continue;
                 }
                 if (!fields[i]) continue;
                 const std::string_view cell = cells[columns[i].position];
-                if (Assign(record, *fields[i], cell)) {
-                    assigned = true;
+                if (const char* problem = Assign(record, *fields[i], cell)) {
+                    report.Error({file, lineNo, static_cast<int>(columns[i].position) + 1, columns[i].name,
+                                  std::string(cell), problem});
                 } else {
-                    report.Error({file, lineNo, columns[i].name, std::string(cell), "does not convert to a number"});
+                    assigned = true;
                 }
             }
             if (!assigned) continue;
@@ -70,31 +74,37 @@ public:
     }
 
     // Adds every record under its Index, in list order. A repeated Index is an error; with the
-    // game's report the map then holds the records before it.
+    // game's report the map then holds the records before it. `indexCell` (1-based) places the
+    // problem in its line when `lines` is given.
     static void Index(const std::vector<R>& records, std::unordered_map<int, const R*>& map, const std::string& file,
-                      SpecReport& report, const std::vector<int>* lines = nullptr) {
+                      SpecReport& report, const std::vector<int>* lines = nullptr, int indexCell = 0) {
         map.clear();
         for (size_t i = 0; i < records.size(); ++i) {
             if (!map.emplace(records[i].Index, &records[i]).second) {
-                report.Error({file, lines ? (*lines)[i] : 0, "Index", std::to_string(records[i].Index),
-                              "occurs twice in the table"});
+                report.Error({file, lines ? (*lines)[i] : 0, lines ? indexCell : 0, "Index",
+                              std::to_string(records[i].Index), "occurs twice in the table"});
             }
         }
     }
 
 private:
-    static bool Assign(R& record, const SpecField<R>& field, std::string_view cell) {
+    // Fills the field from the cell; what is wrong with the cell when it does not convert.
+    static const char* Assign(R& record, const SpecField<R>& field, std::string_view cell) {
         return std::visit(
-            [&](auto member) {
+            [&](auto member) -> const char* {
                 auto& target = record.*member;
                 using T = std::remove_reference_t<decltype(target)>;
                 if constexpr (std::is_same_v<T, std::string>) {
                     target.assign(cell);
-                    return true;
+                    return nullptr;
                 } else if constexpr (std::is_same_v<T, int>) {
-                    return SpecNumber::ToInt(cell, target);
+                    if (SpecNumber::ToInt(cell, target)) return nullptr;
+                    // "1.5" in a count is a number all the same; saying so points at the real mistake.
+                    float asFloat = 0;
+                    const bool fraction = SpecNumber::ToFloat(cell, asFloat) && asFloat != std::trunc(asFloat);
+                    return fraction ? "is not a whole number" : "does not convert to a number";
                 } else {
-                    return SpecNumber::ToFloat(cell, target);
+                    return SpecNumber::ToFloat(cell, target) ? nullptr : "does not convert to a number";
                 }
             },
             field.member);

@@ -77,7 +77,7 @@ TEST_F(SpecManagerTest, CellThatDoesNotConvertStopsLoadingThere) {
     EXPECT_TRUE(SpecManager::_monsterData.empty());
     EXPECT_TRUE(SpecManager::_chapterData.empty());  // never reached
     EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Spec tables: loading stopped at LocalSpec/MonsterSpec:3: column Atk: \"ten\" does not "
+                             "Spec tables: loading stopped at LocalSpec/MonsterSpec:3:3: column Atk: \"ten\" does not "
                              "convert to a number"));
 }
 

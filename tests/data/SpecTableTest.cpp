@@ -63,7 +63,7 @@ TEST(SpecTableTest, LastCrlfRowWithoutLineBreakLacksTheExtraEmptyCell) {
     const auto rows = Read<ChapterSpec>("Index,Wave\r\n1,1\r\n2,2");
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "T:3: column (unnamed, cell 3): \"2,2\" has not enough fields"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "T:3:3: column (unnamed, cell 3): \"2,2\" has not enough fields"));
 }
 
 TEST(SpecTableTest, QuotedCellsKeepCommasAndDoubledQuotes) {
@@ -112,8 +112,8 @@ TEST(SpecTableTest, ShortRowsWarnPerMissingColumnAndKeepWhatTheyHave) {
     const auto rows = Read<ChapterSpec>("Index,Wave,MobIdx\n1,2\n5\n");
     EXPECT_EQ(Rows(rows), (std::vector<std::vector<int>>{{1, 2, 0, 0}, {5, 0, 0, 0}}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 3);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "T:2: column MobIdx: \"1,2\" has not enough fields"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "T:3: column Wave: \"5\" has not enough fields"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "T:2:3: column MobIdx: \"1,2\" has not enough fields"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "T:3:2: column Wave: \"5\" has not enough fields"));
 }
 
 TEST(SpecTableTest, RowThatFillsNoFieldIsDropped) {
@@ -129,14 +129,32 @@ TEST(SpecTableTest, CellThatDoesNotConvertStopsTheGameButNotTheChecker) {
         SpecTable<ChapterSpec>::Read(text, "T", strict);
         FAIL() << "expected a stop";
     } catch (const SpecLoadError& e) {
-        EXPECT_STREQ(e.what(), "T:3: column Wave: \"x\" does not convert to a number");
+        EXPECT_STREQ(e.what(), "T:3:2: column Wave: \"x\" does not convert to a number");
     }
     SpecReport collect(SpecReport::Mode::CollectAll);
     const auto rows = SpecTable<ChapterSpec>::Read(text, "T", collect);
     EXPECT_EQ(rows.size(), 4u);
     ASSERT_EQ(collect.Problems().size(), 2u);
-    EXPECT_EQ(collect.Problems()[0].Describe(), "T:3: column Wave: \"x\" does not convert to a number");
-    EXPECT_EQ(collect.Problems()[1].Describe(), "T:5: column Timer: \"1,5\" does not convert to a number");
+    EXPECT_EQ(collect.Problems()[0].Describe(), "T:3:2: column Wave: \"x\" does not convert to a number");
+    EXPECT_EQ(collect.Problems()[1].Describe(), "T:5:3: column Timer: \"1,5\" does not convert to a number");
+}
+
+TEST(SpecTableTest, FractionInAWholeNumberColumnIsNamedAsSuch) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1.5", "is not a whole number"},
+        {"-0.25", "is not a whole number"},
+        {"2.0", "does not convert to a number"},  // a whole number, but not written as one
+        {"1e3", "does not convert to a number"},
+        {"x", "does not convert to a number"},
+    };
+    for (const auto& [cell, message] : cases) {
+        SpecReport collect(SpecReport::Mode::CollectAll);
+        SpecTable<ChapterSpec>::Read("Index,MobCnt,Timer\n1," + cell + "," + cell + "\n", "T", collect);
+        // Timer is a float column: only "x" fails there.
+        const size_t expected = cell == "x" ? 2 : 1;
+        ASSERT_EQ(collect.Problems().size(), expected) << cell;
+        EXPECT_EQ(collect.Problems()[0].Describe(), "T:2:2: column MobCnt: \"" + cell + "\" " + message);
+    }
 }
 
 TEST(SpecTableTest, RepeatedIndexStopsIndexingThere) {

@@ -23,8 +23,10 @@ public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();
+    // Steps below 0.0001 s (zero and negative ones included) are raised to it.
     static void SetFixedDeltaTime(float step);
     static float TimeScale();
+    // 0 pauses scaled time; a negative (or NaN) scale is refused with a logged error and 0 used.
     static void SetTimeScale(float scale);
     static double ScaledTime();
     static double UnscaledTime();

@@ -233,3 +233,59 @@ TEST_F(AnimatorTest, LoadsItsControllerFromContentWhenEnabled) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// The playback speed and a state's speed parameter below zero count as zero: the animation holds
+// where it is and fires nothing; it never runs backwards.
+TEST_F(AnimatorTest, SpeedsOutOfRangeHoldThePlayhead) {
+    struct Row {
+        float speed, attack;
+        float stateTime;  // of "Once" after 0.1 s, from 0.05 s in
+    };
+    const Row rows[] = {
+        {1.f, 1.f, 0.15f},  {2.f, 1.f, 0.25f},  {0.5f, 1.f, 0.1f}, {0.f, 1.f, 0.05f},  {-1.f, 1.f, 0.05f},
+        {-0.5f, 2.f, 0.05f}, {1.f, -1.f, 0.05f}, {1.f, 0.f, 0.05f}, {-1.f, -1.f, 0.05f}, {1.f, 3.f, 0.35f},
+    };
+    Animator& a = Make();
+    Listen(object);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "speed " << row.speed << " Attack " << row.attack);
+        a.speed = 1.f;
+        a.SetFloat("Attack", 1.f);
+        a.Play("Once", 0.1f);  // 0.05 s into the 0.5 s state
+        world.Step(0.f);
+        ASSERT_NEAR(a.StateTime(), 0.05f, 1e-5f);
+        events.clear();
+        a.speed = row.speed;
+        a.SetFloat("Attack", row.attack);
+        world.Step(0.1f);
+        EXPECT_EQ(a.CurrentStateName(), "Once");
+        EXPECT_NEAR(a.StateTime(), row.stateTime, 1e-5f);
+        EXPECT_EQ(a.speed, row.speed);  // the field keeps what content wrote
+        // The event at 0.2 s fires only when the playhead passes it.
+        EXPECT_EQ(events.size(), row.stateTime >= 0.2f ? 1u : 0u);
+    }
+}
+
+TEST_F(AnimatorTest, ANegativeSpeedHoldsACrossFade) {
+    Animator& a = Make();
+    world.Step(0.1f);
+    a.CrossFade("Other", 0.25f);  // a quarter of the 2 s target: 0.5 s
+    world.Step(0.1f);
+    const float weight = a.TransitionWeight();
+    const float next = a.NextNormalizedTime();
+    ASSERT_GT(weight, 0.f);
+    a.speed = -4.f;
+    world.RunFrames(3, 0.1f);
+    EXPECT_FLOAT_EQ(a.TransitionWeight(), weight);
+    EXPECT_FLOAT_EQ(a.NextNormalizedTime(), next);
+    EXPECT_EQ(a.CurrentStateName(), "Loop");
+    a.speed = 1.f;
+    world.RunFrames(5, 0.1f);
+    EXPECT_EQ(a.CurrentStateName(), "Other");
+}
+
+}  // namespace
+}  // namespace qm

@@ -146,8 +146,42 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysOnEachActivation) {
     auto& s = o.AddComponent<AudioSource>();
     s.clip = "Click";
     s.playOnAwake = true;
+    for (int activation = 1; activation <= 3; ++activation) {
+        SCOPED_TRACE(activation);
+        o.SetActive(true);
+        EXPECT_TRUE(s.isPlaying());
+        Frames(1);
+        EXPECT_NEAR(s.time(), 0.1f, 1e-4f);  // from the start each time
+        o.SetActive(false);
+        EXPECT_FALSE(s.isPlaying());
+        EXPECT_TRUE(device().Voices().empty());
+    }
+}
+
+// With playOnAwake off (the default) activation plays nothing.
+TEST_F(AudioSourceTest, WithoutPlayOnAwakeActivationIsSilent) {
+    GameObject& o = world.CreateObject("Jingle");
+    o.SetActive(false);
+    auto& s = o.AddComponent<AudioSource>();
+    s.clip = "Click";
     o.SetActive(true);
-    EXPECT_TRUE(s.isPlaying());
+    Frames(1);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_TRUE(device().Voices().empty());
+}
+
+TEST_F(AudioSourceTest, VolumeIsKeptWithinZeroAndOne) {
+    AudioSource& s = Source("Lobby");
+    s.Play();
+    const std::pair<float, float> cases[] = {{0.5f, 0.5f}, {0.f, 0.f}, {1.f, 1.f},  {-0.1f, 0.f},
+                                             {-5.f, 0.f},  {1.5f, 1.f}, {40.f, 1.f}};
+    for (const auto& [in, stored] : cases) {
+        s.SetVolume(in);
+        EXPECT_EQ(s.volume(), stored) << in;
+        ASSERT_EQ(device().Voices().size(), 1u);
+        EXPECT_EQ(device().Voices()[0].volume, stored) << in;  // reaches the voice that plays
+    }
+    EXPECT_TRUE(s.isPlaying());  // volume 0 on the way mutes, it does not stop
 }
 
 }  // namespace

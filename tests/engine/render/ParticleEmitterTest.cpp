@@ -99,13 +99,14 @@ TEST_F(ParticleEmitterTest, LeavesTheGameRandomStreamAlone) {
     Random::Seed(42);
     const float expected[2] = {Random::Value(), Random::Value()};
     Random::Seed(42);
-    const float first = Random::Value();
     ParticleEmitter& e = Make(true);
     e.burst = 50;
     e.maxParticles = 50;
     e.gameObject().SetActive(true);
     world.RunFrames(3, kFrame);
-    EXPECT_EQ(first, expected[0]);
+    ASSERT_GT(e.particleCount(), 0);  // the emitter did draw numbers of its own
+    // Both draws come after the emitter ran: the game's stream is where the seed left it.
+    EXPECT_EQ(Random::Value(), expected[0]);
     EXPECT_EQ(Random::Value(), expected[1]);
 }
 

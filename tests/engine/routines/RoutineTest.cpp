@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/routines/FramePool.h"
+#include "engine/scene/Time.h"
 #include "support/TestWorld.h"
 
 namespace qm {
@@ -135,6 +137,79 @@ TEST_F(RoutineTest, FramesAreReusedFromThePool) {
     EXPECT_GE(pooled, 1u);
     r.StartRoutine(r.Steps("a", 0.f, 1));
     EXPECT_EQ(FramePool::PooledBlocks(), pooled - 1);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Starts one next-frame wait from the hook named `hook` and notes the frame it began and resumed.
+class HookProbe : public Component {
+public:
+    std::string hook;
+    bool zeroWait = false;
+    long long begun = -1;
+    long long resumed = -1;
+    GameObject* activateInTick = nullptr;  // another object this one activates from its first tick
+
+    void OnCreate() override { From("OnCreate"); }
+    void OnEnable() override { From("OnEnable"); }
+    void OnStart() override { From("OnStart"); }
+    void Tick() override {
+        From("Tick");
+        if (activateInTick) std::exchange(activateInTick, nullptr)->SetActive(true);
+    }
+    void PhysicsTick() override { From("PhysicsTick"); }
+    void LateTick() override { From("LateTick"); }
+
+private:
+    void From(const char* name) {
+        if (hook != name || begun >= 0) return;
+        begun = Time::FrameCount();
+        StartRoutine(Probe());
+    }
+    Routine Probe() {
+        if (zeroWait) co_await Wait(0.f);
+        else co_await NextFrame();
+        resumed = Time::FrameCount();
+    }
+};
+
+// Frame n is the n-th World::Step; 0 is before the first. A wait begun in a frame, from any hook,
+// resumes in the next one, never later in the frame it began in.
+TEST(RoutineHookTest, AOneFrameWaitResumesTheFrameAfterItBegan) {
+    struct Row {
+        const char* hook;
+        bool zeroWait;
+        bool activatedInAFrame;
+        long long begun, resumed;
+    };
+    const Row rows[] = {
+        {"OnCreate", false, false, 0, 1}, {"OnEnable", false, false, 0, 1}, {"OnStart", false, false, 1, 2},
+        {"Tick", false, false, 1, 2},     {"PhysicsTick", false, false, 1, 2}, {"LateTick", false, false, 1, 2},
+        {"Tick", true, false, 1, 2},      {"OnCreate", false, true, 1, 2},  {"OnEnable", false, true, 1, 2},
+        {"OnStart", false, true, 2, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.hook << (row.zeroWait ? " Wait(0)" : "")
+                                        << (row.activatedInAFrame ? " activated in a tick" : ""));
+        World world;
+        GameObject& object = world.CreateObject("probe");
+        object.SetActive(false);
+        HookProbe& probe = object.AddComponent<HookProbe>();
+        probe.hook = row.hook;
+        probe.zeroWait = row.zeroWait;
+        if (row.activatedInAFrame) {
+            world.CreateObject("switch").AddComponent<HookProbe>().activateInTick = &object;
+        } else {
+            object.SetActive(true);
+        }
+        world.RunFrames(4, 0.02f);  // one physics step a frame
+        EXPECT_EQ(probe.begun, row.begun);
+        EXPECT_EQ(probe.resumed, row.resumed);
+    }
 }
 
 }  // namespace

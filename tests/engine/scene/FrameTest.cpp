@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/scene/Time.h"
 #include "support/TestWorld.h"
 
@@ -44,7 +47,51 @@ TEST_F(FrameTest, ASlowFrameRunsAtMostTheCapAndDoesNotSnowball) {
 
 TEST_F(FrameTest, LongFramesAreClampedToTheMaximumDelta) {
     world.Step(5.f);
-    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, world.time().maximumDeltaTime);
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 1.f / 3.f);  // the default cap
+    world.time().maximumDeltaTime = 0.1f;
+    world.time().timeScale = 0.5f;
+    const double before = world.time().time;
+    world.Step(5.f);
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 0.1f);
+    EXPECT_FLOAT_EQ(world.time().deltaTime, 0.05f);
+    EXPECT_NEAR(world.time().time - before, 0.05, 1e-6);
+    world.Step(0.04f);  // below the cap: as it came
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 0.04f);
+    world.Step(-1.f);  // a clock that went back counts as no time
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 0.f);
+}
+
+// What the time setters store for inputs out of their range, and which of them log an error.
+TEST_F(FrameTest, TimeSettersKeepTheirValuesInRange) {
+    struct Case {
+        float in, stored;
+        bool error;
+    };
+    const Case scales[] = {{1.f, 1.f, false},  {0.7f, 0.7f, false}, {0.f, 0.f, false}, {3.f, 3.f, false},
+                           {-0.f, 0.f, false}, {-1.f, 0.f, true},   {-1e-6f, 0.f, true},
+                           {std::nanf(""), 0.f, true}};
+    for (const Case& c : scales) {
+        log.Clear();
+        Time::SetTimeScale(c.in);
+        EXPECT_EQ(Time::TimeScale(), c.stored) << c.in;
+        EXPECT_EQ(log.Count(LogLevel::Error), c.error ? 1 : 0) << c.in;
+    }
+    const Case steps[] = {{0.02f, 0.02f, false}, {0.014f, 0.014f, false}, {0.f, 1e-4f, false},
+                          {-0.02f, 1e-4f, false}, {1e-6f, 1e-4f, false}};
+    for (const Case& c : steps) {
+        Time::SetFixedDeltaTime(c.in);
+        EXPECT_EQ(Time::FixedDeltaTime(), c.stored) << c.in;
+    }
+}
+
+TEST_F(FrameTest, ANegativeTimeScaleNeverRunsTimeBackwards) {
+    world.Step(0.1f);
+    const double before = world.time().time;
+    Time::SetTimeScale(-2.f);
+    world.RunFrames(5, 0.1f);
+    EXPECT_EQ(world.time().time, before);
+    EXPECT_EQ(world.time().deltaTime, 0.f);
+    EXPECT_GE(world.time().fixedAccumulator, 0.0);
 }
 
 TEST_F(FrameTest, RunUntilStopsWhenTheConditionHolds) {

@@ -103,3 +103,47 @@ TEST_F(HierarchyTest, DelegatesHoldOneHandlerAndForgetDestroyedSubscribers) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+class EnableCounter : public Component {
+public:
+    int enables = 0;
+    int disables = 0;
+    int ticks = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+    void Tick() override { ++ticks; }
+};
+
+TEST(ActivationTest, AChildActivatedUnderAnInactiveParentStaysInactiveInTheHierarchy) {
+    World world;
+    GameObject& grand = world.CreateObject("grand");
+    GameObject& parent = world.CreateObject("parent", &grand);
+    GameObject& child = world.CreateObject("child", &parent);
+    EnableCounter& c = child.AddComponent<EnableCounter>();
+    ASSERT_EQ(c.enables, 1);
+    grand.SetActive(false);
+    ASSERT_EQ(c.disables, 1);
+    child.SetActive(false);
+    child.SetActive(true);  // its own flag is on, but an ancestor is off
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_FALSE(c.isActiveAndEnabled());
+    parent.SetActive(false);
+    parent.SetActive(true);  // still under the inactive grandparent
+    EXPECT_FALSE(parent.activeInHierarchy());
+    EXPECT_FALSE(child.activeInHierarchy());
+    world.RunFrames(2);
+    EXPECT_EQ(c.enables, 1);
+    EXPECT_EQ(c.ticks, 0);
+    grand.SetActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+    EXPECT_EQ(c.enables, 2);
+    world.Step(0.02f);
+    EXPECT_EQ(c.ticks, 1);
+}
+
+}  // namespace
+}  // namespace qm

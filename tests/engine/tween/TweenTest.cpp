@@ -127,12 +127,17 @@ TEST_F(TweenTest, ShakeStaysWithinStrengthAndComesBackToRest) {
 }
 
 TEST_F(TweenTest, SnappedShakeWritesWholeUnits) {
+    const Vec3 start = t.localPosition();
     Tweens::ShakePosition(t, 0.2f, 8.f, 30.f, 90.f, true, false);
+    int moved = 0;
     for (int i = 0; i < 20; ++i) {
         world.Step(0.01f);
         const Vec3 p = t.localPosition();
         EXPECT_EQ(p, glm::round(p));
+        if (p != start) ++moved;
     }
+    // Whole units, but a shake all the same: most frames of an 8-unit shake leave the start.
+    EXPECT_GT(moved, 10);
 }
 
 TEST_F(TweenTest, PhysicsStepAndUnscaledTweensAtTimeScaleZero) {
@@ -304,6 +309,47 @@ TEST(TweenWithoutWorld, IsRefusedWithAnError) {
     EXPECT_FALSE(Tweens::NewSequence().IsActive());
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Tween: there is no world to run tweens in"));
+}
+
+// Loop counts as stored: below -1 is forever like -1, and 0 plays once like 1.
+TEST_F(TweenTest, LoopCountsOutOfRange) {
+    struct Row {
+        int loops;
+        bool completes;
+        int completedLoops;  // after 1 s of a 0.1 s tween
+    };
+    const Row rows[] = {{1, true, 1}, {3, true, 3}, {0, true, 1}, {-1, false, 20}, {-5, false, 20}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "SetLoops(" << row.loops << ")");
+        Gauge& g = world.CreateObject("g").AddComponent<Gauge>();
+        int completions = 0;
+        Tween tween = Tweens::Value(g, g.value, 1.f, 0.1f)
+                          .SetEase(Ease::Linear)
+                          .SetLoops(row.loops)
+                          .SetAutoKill(false)
+                          .OnComplete([&] { ++completions; });
+        Run(20, 0.05f);
+        EXPECT_EQ(tween.IsComplete(), row.completes);
+        EXPECT_EQ(completions, row.completes ? 1 : 0);
+        EXPECT_GE(tween.CompletedLoops(), row.completes ? row.completedLoops : 9);
+        EXPECT_LE(tween.CompletedLoops(), row.completedLoops);
+        tween.Kill();
+    }
+}
+
+// A duration of zero or less jumps to the end at the first update and completes once.
+TEST_F(TweenTest, DurationsOfZeroOrLessCompleteAtOnce) {
+    for (const float duration : {0.f, -1.f, -0.001f}) {
+        SCOPED_TRACE(duration);
+        Gauge& g = world.CreateObject("g").AddComponent<Gauge>();
+        int completions = 0;
+        Tweens::Value(g, g.value, 4.f, duration).OnComplete([&] { ++completions; });
+        Run(1, 0.01f);
+        EXPECT_EQ(g.value, 4.f);
+        EXPECT_EQ(completions, 1);
+        Run(3, 0.01f);
+        EXPECT_EQ(completions, 1);
+    }
 }
 
 }  // namespace

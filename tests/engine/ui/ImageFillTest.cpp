@@ -39,6 +39,13 @@ TEST(ImageFillTest, FilledPartOfTheRect) {
          {{100, 50}, {100, 100}, {0, 100}, {0, 50}}},
         {"radial from the bottom, three quarters", ImageType::Filled, FillMethod::Radial360, 0, true, 0.75f,
          {{100, 50}, {100, 0}, {0, 0}, {0, 100}, {200, 100}, {200, 50}}},
+        // Amounts out of 0..1 draw as the nearest end.
+        {"below empty", ImageType::Filled, FillMethod::Horizontal, 0, true, -0.5f, {}},
+        {"radial below empty", ImageType::Filled, FillMethod::Radial360, 2, true, -2.f, {}},
+        {"above full", ImageType::Filled, FillMethod::Horizontal, 0, true, 1.7f,
+         {{0, 0}, {200, 0}, {200, 100}, {0, 100}}},
+        {"radial above full", ImageType::Filled, FillMethod::Radial360, 2, true, 3.f,
+         {{0, 0}, {200, 0}, {200, 100}, {0, 100}}},
     };
     for (const Case& c : cases) {
         Image image;
