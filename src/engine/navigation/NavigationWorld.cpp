@@ -13,7 +13,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/navigation/PathFollower.h"
-#include "engine/physics/PoseVersion.h"
+#include "engine/scene/PoseVersion.h"
 #include "engine/scene/World.h"
 
 namespace qm {

@@ -13,7 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PoseVersion.h"
+#include "engine/scene/PoseVersion.h"
 #include "engine/scene/GameObject.h"
 
 namespace qm {
