@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ObjectFields.h"
-#include "engine/content/TemplateCloner.h"
+#include "engine/scene/TemplateCloner.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/content/ContentBuilder.h"
-#include "engine/content/TemplateLibrary.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/content/JsonWriter.h"
 #include "engine/content/ObjectFields.h"
 #include "engine/core/Log.h"

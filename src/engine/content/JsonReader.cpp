@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
 namespace qm {

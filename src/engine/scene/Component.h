@@ -23,7 +23,7 @@ class FieldVisitor;
 class Collider;
 struct Collision;
 
-class Component : public Object {
+class Component : public Object, public RoutineOwner {
 public:
     Component() = default;
     // Copies carry the fields but none of the identity or lifecycle state.
@@ -66,7 +66,6 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    friend class RoutineScheduler;
     friend class TemplateCloner;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -76,7 +75,6 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     int tickIndex_ = -1;        // slot in the world's tick list while enabled
-    uint32_t routineHead_ = 0;  // first routine owned by this component (0: none)
 };
 
 }  // namespace qm

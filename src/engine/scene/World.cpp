@@ -4,8 +4,8 @@
 #include <chrono>
 #include <exception>
 
-#include "engine/content/TemplateCloner.h"
-#include "engine/content/TemplateLibrary.h"
+#include "engine/scene/TemplateCloner.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "engine/core/Log.h"
 
 namespace qm {

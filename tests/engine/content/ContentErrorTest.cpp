@@ -3,7 +3,7 @@
 #include "ContentFixture.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/SceneManager.h"
-#include "engine/content/TemplateLibrary.h"
+#include "engine/scene/TemplateLibrary.h"
 
 namespace qm::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentWriter.h"
 #include "engine/content/SceneManager.h"
-#include "engine/content/TemplateLibrary.h"
+#include "engine/scene/TemplateLibrary.h"
 
 namespace qm::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <algorithm>
 
