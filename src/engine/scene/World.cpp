@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 
@@ -54,6 +55,7 @@ World::~World() {
     graveyard_.clear();
     componentGraveyard_.clear();
     templates_.reset();
+    systemSlots_.clear();
     systems_.clear();
     scenes_.clear();
     if (g_current == this) g_current = previous_;
@@ -368,12 +370,17 @@ void World::UnloadScene(Scene& scene) {
 
 // ---------------------------------------------------------------- frames
 
-System& World::AddSystem(std::unique_ptr<System> system) {
-    System& ref = *system;
-    auto it = std::upper_bound(systems_.begin(), systems_.end(), ref.order(),
+size_t World::NextSystemTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::InsertSystem(std::unique_ptr<System> system, size_t typeSlot) {
+    if (typeSlot >= systemSlots_.size()) systemSlots_.resize(typeSlot + 1, nullptr);
+    if (!systemSlots_[typeSlot]) systemSlots_[typeSlot] = system.get();
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
                                [](int order, const auto& s) { return order < s->order(); });
     systems_.insert(it, std::move(system));
-    return ref;
 }
 
 void World::AtEndOfFrame(std::function<void()> work) {

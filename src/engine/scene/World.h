@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -87,9 +88,12 @@ public:
     void AtEndOfFrame(std::function<void()> work);
 
     // --- services ---
+    // Services are found by type in constant time: each system type has a slot of its own.
     template <class S> S& GetSystem();   // created on first use
     template <class S> S* FindSystem() const;
-    System& AddSystem(std::unique_ptr<System> system);
+    // Adds a service to the frame; the first one of each type is the one GetSystem and
+    // FindSystem return (a type may run several, such as the tween steppers).
+    template <class S> S& AddSystem(std::unique_ptr<S> system);
     RoutineScheduler& routines() { return routines_; }
     TemplateLibrary& templates() { return *templates_; }
 
@@ -112,6 +116,14 @@ private:
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene);
     void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
     void RemoveFromTick(Component& c);
+    void InsertSystem(std::unique_ptr<System> system, size_t typeSlot);
+    // A small number per system type, handed out on first use (process-wide, so every world
+    // agrees); the index of the type's slot in systemSlots_.
+    static size_t NextSystemTypeSlot();
+    template <class S> static size_t SystemTypeSlot() {
+        static const size_t slot = NextSystemTypeSlot();
+        return slot;
+    }
     void RunStarts();
     void RunFixedSteps();
     void EndFrame();
@@ -122,6 +134,7 @@ private:
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<System>> systems_;
+    std::vector<System*> systemSlots_;  // by SystemTypeSlot<S>(); null where none of S
     // The systems this frame runs, fixed at its start: one added mid-frame (a first tween made
     // from a contact hook) joins the next frame instead of shifting the list under a loop.
     std::vector<System*> frameSystems_;
@@ -154,14 +167,20 @@ template <class T> void World::FindObjectsOfType(std::vector<T*>& out) const {
 }
 
 template <class S> S* World::FindSystem() const {
-    for (const auto& s : systems_)
-        if (auto* p = dynamic_cast<S*>(s.get())) return p;
-    return nullptr;
+    const size_t slot = SystemTypeSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
 }
 
 template <class S> S& World::GetSystem() {
     if (S* s = FindSystem<S>()) return *s;
-    return static_cast<S&>(AddSystem(std::make_unique<S>()));
+    return AddSystem(std::make_unique<S>());
+}
+
+template <class S> S& World::AddSystem(std::unique_ptr<S> system) {
+    static_assert(std::is_base_of_v<System, S>, "a service derives from System");
+    S& ref = *system;
+    InsertSystem(std::move(system), SystemTypeSlot<S>());
+    return ref;
 }
 
 // Shorthands for the current world, as the logic calls them.
