@@ -61,6 +61,31 @@ void BM_FindSystem(benchmark::State& state) {
 }
 BENCHMARK(BM_FindSystem);
 
+// Moving a small subtree (a weapon with three parts) between two hands and back; reports ns and
+// heap allocations per SetParent once both hands have held it.
+void BM_SetParent(benchmark::State& state) {
+    World world;
+    GameObject& left = world.CreateObject("Left");
+    GameObject& right = world.CreateObject("Right");
+    for (int i = 0; i < 8; ++i) {
+        world.CreateObject("l", &left);
+        world.CreateObject("r", &right);
+    }
+    GameObject& weapon = world.CreateObject("Weapon", &left);
+    for (int i = 0; i < 3; ++i) world.CreateObject("Part", &weapon);
+    weapon.SetParent(&right);
+    weapon.SetParent(&left);
+    const long long before = qm::bench::Allocations();
+    for (auto _ : state) {
+        weapon.SetParent(&right);
+        weapon.SetParent(&left, false);
+    }
+    state.counters["ns_per_SetParent"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_SetParent"] = qm::bench::PerIteration(before, state.iterations() * 2);
+}
+BENCHMARK(BM_SetParent);
+
 // Wait lengths drawn once, so the figure is the engine's cost rather than the random source's.
 std::vector<float> g_waits;
 

@@ -92,16 +92,16 @@ GameObject& World::Instantiate(const GameObject& original, const Vec3& position,
     return ref;
 }
 
+// Recursive rather than with a stack of its own, so reparenting a subtree never allocates.
+void World::SetTreeScene(GameObject& object, Scene* scene) {
+    object.scene_ = scene;
+    for (const auto& child : object.children_) SetTreeScene(*child, scene);
+}
+
 void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene) {
     GameObject& o = *object;
     o.parent_ = parent;
-    std::vector<GameObject*> stack{&o};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->scene_ = scene;
-        for (const auto& child : g->children_) stack.push_back(child.get());
-    }
+    SetTreeScene(o, scene);
     if (parent) parent->children_.push_back(std::move(object));
     else scene->roots_.push_back(std::move(object));
     UpdateActivity(o);

@@ -114,6 +114,7 @@ private:
     void DestroyComponentNow(Component& c);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene);
+    static void SetTreeScene(GameObject& object, Scene* scene);
     void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
     void RemoveFromTick(Component& c);
     void InsertSystem(std::unique_ptr<System> system, size_t typeSlot);
