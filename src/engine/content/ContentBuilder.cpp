@@ -28,6 +28,14 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// What nlohmann says, without its "[json.exception.type_error.302] " prefix.
+std::string JsonProblem(const nlohmann::json::exception& e) {
+    const std::string_view what = e.what();
+    const size_t close = what.find("] ");
+    return std::string(what.rfind("[json.exception.", 0) == 0 && close != std::string_view::npos ? what.substr(close + 2)
+                                                                                                  : what);
+}
+
 std::string Join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
@@ -69,6 +77,10 @@ bool ContentBuilder::Parse(std::string_view text) {
         doc_ = json::parse(text);
     } catch (const json::parse_error& e) {
         Fail({"", "", "invalid JSON at " + LineAndColumn(text, e.byte)});
+        return false;
+    } catch (const json::exception& e) {
+        // Not a syntax error but still no document: a number beyond a double ("1e999"), ...
+        Fail({"", "", "invalid JSON: " + JsonProblem(e)});
         return false;
     }
     if (kind_ == Kind::Template) {
@@ -120,7 +132,7 @@ bool ContentBuilder::Step() {
         Fail(e);
         return false;
     } catch (const json::exception& e) {
-        Fail({"", "", e.what()});
+        Fail({"", "", JsonProblem(e)});
         return false;
     }
     ++next_;

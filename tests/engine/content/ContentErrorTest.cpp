@@ -94,7 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "template 'Bad' contains an instance of itself"},
         BadCase{"InstanceOfUnknown", R"({"children": [{"template": "Ghost"}]})", "Bad/Ghost", "template",
                 "unknown template 'Ghost'"},
-        BadCase{"ChildrenNotList", R"({"children": {"name": "A"}})", "Bad", "children", "expected a list, got object"}),
+        BadCase{"ChildrenNotList", R"({"children": {"name": "A"}})", "Bad", "children", "expected a list, got object"},
+        // Numbers and texts no field can hold, and text that stops short.
+        BadCase{"NumberBeyondADouble", R"({"position": [1e999, 0, 0]})", "", "",
+                "invalid JSON: number overflow parsing '1e999'"},
+        BadCase{"HugeIntegerForInt", R"({"components": [{"type": "TestStats", "count": 123456789012345678901234567890}]})",
+                "Bad", "TestStats.count", "expected a whole number"},
+        BadCase{"NumberBeyondAFloat", R"({"components": [{"type": "TestStats", "speed": 1e300}]})", "Bad",
+                "TestStats.speed", "expected a number"},
+        BadCase{"VectorBeyondAFloat", R"({"position": [0, -1e39, 0]})", "Bad", "position", "expected [x, y, z]"},
+        BadCase{"StringForFloat", R"({"components": [{"type": "TestStats", "speed": "fast"}]})", "Bad",
+                "TestStats.speed", "expected a number, got string \"fast\""},
+        BadCase{"Truncated", R"({"components": [{"type": "TestStats", "speed": 1)", "", "", "invalid JSON at line 1"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ContentTest, BadTemplateNamedByAGoodOneFailsBoth) {
@@ -176,6 +187,39 @@ TEST_F(BadSceneTest, BackgroundLoadOfABadSceneFailsAndKeepsTheCurrentScene) {
     EXPECT_TRUE(log.ContainsSubstring("Broken.json: object 'B', field 'components[0].type'"));
     world.RunFrames(2);
     ExpectSceneUnchanged();
+}
+
+// Every way the JSON itself can be wrong ends the same way for a scene, whether loaded at once or
+// in the background: one error naming the file, nothing loaded.
+TEST_F(BadSceneTest, JsonProblemsOfAnyKindLoadNothing) {
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "invalid JSON: number overflow parsing '1e999'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "TestStats", "count": 99999999999999999999}]}]})",
+         "field 'TestStats.count': expected a whole number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "TestStats", "speed": "fast"}]}]})",
+         "field 'TestStats.speed': expected a number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Test)", "invalid JSON at line 1"},
+    };
+    const auto folder = UseScratchFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteContent("scenes/Broken.json", c.text);
+        const std::string expected = "Cannot load " + (folder / "scenes/Broken.json").string() + ":";
+        log.Clear();
+        EXPECT_FALSE(SceneManager::LoadScene("Broken"));
+        auto load = SceneManager::LoadSceneAsync("Broken");
+        EXPECT_TRUE(world.RunUntil([&] { return load->isDone(); }, 20));
+        EXPECT_TRUE(load->failed());
+        ASSERT_EQ(log.Count(LogLevel::Error), 2);
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.text.rfind(expected, 0), 0u) << line.text;
+            EXPECT_NE(line.text.find(c.problem), std::string::npos) << line.text;
+        }
+        ExpectSceneUnchanged();
+    }
 }
 
 TEST_F(BadSceneTest, SceneFileShapeIsChecked) {
