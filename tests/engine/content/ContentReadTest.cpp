@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ContentFixture.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentWriter.h"
@@ -136,7 +138,7 @@ TEST_F(ContentReadTest, FieldNamedTypeLeavesTheComponentTypeToTheLoader) {
     auto* probe = t->GetComponent<TestProbe>();
     EXPECT_EQ(probe->id, "x");
     EXPECT_EQ(probe->type, "plain");
-    EXPECT_EQ(ContentWriter::WriteTemplate(*t)["components"][0],
+    EXPECT_EQ(nlohmann::json::parse(ContentWriter::WriteTemplate(*t))["components"][0],
               (nlohmann::json{{"type", "TestProbe"}, {"id", "x"}, {"enabled", false}}));
 }
 

@@ -1,4 +1,4 @@
-#include "engine/content/JsonWriter.h"
+#include "engine/content/internal/JsonWriter.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"

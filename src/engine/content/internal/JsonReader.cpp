@@ -1,4 +1,4 @@
-#include "engine/content/JsonReader.h"
+#include "engine/content/internal/JsonReader.h"
 
 #include <algorithm>
 #include <charconv>

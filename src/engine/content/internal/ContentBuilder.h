@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentError.h"
-#include "engine/content/JsonReader.h"
+#include "engine/content/internal/JsonReader.h"
 
 namespace qm {
 
