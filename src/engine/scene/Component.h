@@ -74,7 +74,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    int tickIndex_ = -1;        // slot in the world's tick list while enabled
+    int tickIndex_ = -1;        // slot in its order's tick list while enabled
+    int tickOrder_ = 0;         // the execution order it was enabled with
 };
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/TemplateCloner.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "engine/core/Log.h"
@@ -240,8 +241,12 @@ void World::EnableComponent(Component& c) {
     }
     if (!c.enabled_ || c.enableCalled_) return;
     c.enableCalled_ = true;
-    c.tickIndex_ = static_cast<int>(tickList_.size());
-    tickList_.push_back(&c);
+    // By the type's order each time, so a re-enabled pooled actor ticks among its kind again.
+    c.tickOrder_ = ComponentRegistry::ExecutionOrderOf(c);
+    TickBucket& bucket = BucketOf(c.tickOrder_);
+    c.tickIndex_ = static_cast<int>(bucket.list.size());
+    bucket.list.push_back(&c);
+    ++ticking_;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
@@ -256,11 +261,41 @@ void World::DisableComponent(Component& c) {
     Guarded(c, [&] { c.OnDisable(); });
 }
 
+World::TickBucket& World::BucketOf(int order) {
+    auto it = std::lower_bound(tickBuckets_.begin(), tickBuckets_.end(), order,
+                               [](const TickBucket& b, int o) { return b.order < o; });
+    if (it == tickBuckets_.end() || it->order != order) {
+        // A new order mid-pass: its cursor and end are 0, so it waits for the next pass.
+        it = tickBuckets_.insert(it, TickBucket{});
+        it->order = order;
+    }
+    return *it;
+}
+
 void World::RemoveFromTick(Component& c) {
     if (c.tickIndex_ < 0) return;
-    tickList_[static_cast<size_t>(c.tickIndex_)] = nullptr;
+    TickBucket& bucket = BucketOf(c.tickOrder_);
+    bucket.list[static_cast<size_t>(c.tickIndex_)] = nullptr;
+    ++bucket.holes;
     c.tickIndex_ = -1;
-    ++tickHoles_;
+    --ticking_;
+}
+
+// One pass over the tick lists. Buckets are re-read by index after every hook: a hook may enable
+// a component of a new order, which inserts a bucket; the cursors keep each list's place.
+template <class Hook>
+void World::RunTickPass(Hook hook) {
+    for (TickBucket& b : tickBuckets_) {
+        b.next = 0;
+        b.end = b.list.size();
+    }
+    for (size_t i = 0; i < tickBuckets_.size(); ++i) {
+        while (tickBuckets_[i].next < tickBuckets_[i].end) {
+            TickBucket& b = tickBuckets_[i];
+            Component* c = b.list[b.next++];
+            if (c && c->started_) Guarded(*c, [&] { hook(*c); });
+        }
+    }
 }
 
 void World::AddComponentTo(GameObject& object, Component& c) {
@@ -412,11 +447,7 @@ void World::RunFixedSteps() {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        const size_t n = tickList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = tickList_[i];
-            if (c && c->started_) Guarded(*c, [&] { c->PhysicsTick(); });
-        }
+        RunTickPass([](Component& c) { c.PhysicsTick(); });
         for (System* s : frameSystems_) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         ++steps;
@@ -444,22 +475,14 @@ void World::Step(float unscaledDelta) {
     clock.Book(p.starts);
     RunFixedSteps();
     clock.Book(p.physics);
-    // Objects enabled during this pass are past `n` (or not started) and wait for the next frame.
-    size_t n = tickList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = tickList_[i];
-        if (c && c->started_) Guarded(*c, [&] { c->Tick(); });
-    }
+    // Components enabled during a pass are past its end (or not started) and wait for the next.
+    RunTickPass([](Component& c) { c.Tick(); });
     clock.Book(p.ticks);
     routines_.Resume(t.frameCount, t.time, t.unscaledTime);
     clock.Book(p.routines);
     for (System* s : frameSystems_) s->Update(t.deltaTime);
     clock.Book(p.update);
-    n = tickList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = tickList_[i];
-        if (c && c->started_) Guarded(*c, [&] { c->LateTick(); });
-    }
+    RunTickPass([](Component& c) { c.LateTick(); });
     for (System* s : frameSystems_) s->LateUpdate(t.deltaTime);
     clock.Book(p.lateTicks);
     EndFrame();
@@ -485,16 +508,17 @@ void World::EndFrame() {
 }
 
 void World::Compact() {
-    if (tickHoles_ > 0) {
+    for (TickBucket& b : tickBuckets_) {
+        if (b.holes == 0) continue;
         size_t w = 0;
-        for (size_t r = 0; r < tickList_.size(); ++r) {
-            if (Component* c = tickList_[r]) {
+        for (size_t r = 0; r < b.list.size(); ++r) {
+            if (Component* c = b.list[r]) {
                 c->tickIndex_ = static_cast<int>(w);
-                tickList_[w++] = c;
+                b.list[w++] = c;
             }
         }
-        tickList_.resize(w);
-        tickHoles_ = 0;
+        b.list.resize(w);
+        b.holes = 0;
     }
     // Nothing may point into the graveyard once it is freed.
     std::erase_if(startQueue_, [](Component* c) {

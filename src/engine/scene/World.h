@@ -4,7 +4,8 @@
 //
 // Frame order: input -> starts -> physics steps (physics ticks, fixed systems) -> ticks ->
 // routines -> systems' Update (navigation, animation, tweens) -> late ticks -> systems'
-// LateUpdate -> deferred destruction -> end-of-frame work (scene loads).
+// LateUpdate -> deferred destruction -> end-of-frame work (scene loads). Each tick pass runs
+// components by their type's execution order, then by enabling order (ComponentRegistry.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,7 +99,7 @@ public:
     TemplateLibrary& templates() { return *templates_; }
 
     int ObjectCount() const;
-    int TickingCount() const { return static_cast<int>(tickList_.size()) - tickHoles_; }
+    int TickingCount() const { return ticking_; }
 
 private:
     friend class GameObject;
@@ -117,6 +118,9 @@ private:
     static void SetTreeScene(GameObject& object, Scene* scene);
     void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
     void RemoveFromTick(Component& c);
+    struct TickBucket;
+    TickBucket& BucketOf(int order);
+    template <class Hook> void RunTickPass(Hook hook);
     void InsertSystem(std::unique_ptr<System> system, size_t typeSlot);
     // A small number per system type, handed out on first use (process-wide, so every world
     // agrees); the index of the type's slot in systemSlots_.
@@ -142,8 +146,17 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<TemplateLibrary> templates_;
 
-    std::vector<Component*> tickList_;
-    int tickHoles_ = 0;
+    // The components that tick, one list per execution order (lowest first), each in the order
+    // they were enabled. A disabled component leaves a hole, closed at the end of the frame.
+    struct TickBucket {
+        int order = 0;
+        std::vector<Component*> list;
+        int holes = 0;
+        size_t next = 0;  // the running pass's cursor
+        size_t end = 0;   // the pass ticks the first `end` only: later ones wait for the next frame
+    };
+    std::vector<TickBucket> tickBuckets_;
+    int ticking_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> destroyComponentQueue_;

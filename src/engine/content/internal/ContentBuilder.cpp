@@ -4,6 +4,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ExecutionOrderFile.h"
 #include "engine/content/ObjectFields.h"
 #include "engine/scene/TemplateCloner.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,8 @@ bool ContentBuilder::Build(std::string_view text) {
 
 bool ContentBuilder::Parse(std::string_view text) {
     parsed_ = true;
+    // Orders first: the objects of this file may be enabled as soon as they are built.
+    ExecutionOrderFile::Apply();
     try {
         doc_ = json::parse(text);
     } catch (const json::parse_error& e) {
