@@ -3,8 +3,17 @@
 #include <benchmark/benchmark.h>
 
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -29,6 +38,53 @@ void BM_TickTenThousandComponents(benchmark::State& state) {
         qm::bench::PerIteration(before, state.iterations());
 }
 BENCHMARK(BM_TickTenThousandComponents)->Unit(benchmark::kMicrosecond);
+
+// Finding a service by type with the world's usual services in place (a rented monster does it
+// five times, a ray cast once); ns per lookup.
+void BM_FindSystem(benchmark::State& state) {
+    World world;
+    world.GetSystem<InputSystem>();
+    world.GetSystem<AudioSystem>();
+    world.GetSystem<AnimationSystem>();
+    world.GetSystem<CameraSystem>();
+    world.GetSystem<RenderSystem>();
+    world.GetSystem<UiSystem>();
+    world.GetSystem<NavigationWorld>();
+    TweenSystem::Of(world);
+    world.GetSystem<PhysicsWorld>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.FindSystem<PhysicsWorld>());
+        benchmark::DoNotOptimize(world.FindSystem<NavigationWorld>());
+    }
+    state.counters["ns_per_lookup"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindSystem);
+
+// Moving a small subtree (a weapon with three parts) between two hands and back; reports ns and
+// heap allocations per SetParent once both hands have held it.
+void BM_SetParent(benchmark::State& state) {
+    World world;
+    GameObject& left = world.CreateObject("Left");
+    GameObject& right = world.CreateObject("Right");
+    for (int i = 0; i < 8; ++i) {
+        world.CreateObject("l", &left);
+        world.CreateObject("r", &right);
+    }
+    GameObject& weapon = world.CreateObject("Weapon", &left);
+    for (int i = 0; i < 3; ++i) world.CreateObject("Part", &weapon);
+    weapon.SetParent(&right);
+    weapon.SetParent(&left);
+    const long long before = qm::bench::Allocations();
+    for (auto _ : state) {
+        weapon.SetParent(&right);
+        weapon.SetParent(&left, false);
+    }
+    state.counters["ns_per_SetParent"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_SetParent"] = qm::bench::PerIteration(before, state.iterations() * 2);
+}
+BENCHMARK(BM_SetParent);
 
 // Wait lengths drawn once, so the figure is the engine's cost rather than the random source's.
 std::vector<float> g_waits;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/content/FieldVisitor.h"
-#include "engine/content/TemplateCloner.h"
+#include "engine/scene/FieldVisitor.h"
+#include "engine/scene/TemplateCloner.h"
 #include "engine/scene/World.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/MNTime.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Time.h"
 

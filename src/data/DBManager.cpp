@@ -8,7 +8,7 @@
 #include "data/SaveSchema.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteStatement.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 QM_REGISTER_COMPONENT(DBManager);

@@ -4,7 +4,7 @@
 
 #include "data/SpecLoadError.h"
 #include "data/SpecTable.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/camera/Camera.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shows a component's content fields in the debug overlay through its field visitor, so every
 // component is inspectable (and its numbers editable) without code of its own.
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/FieldVisitor.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #include "data/HeroSpec.h"
 #include "data/SaveQuery.h"
 #include "data/SpecManager.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 QM_REGISTER_COMPONENT(CharacterManager);

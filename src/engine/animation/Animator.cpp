@@ -5,8 +5,8 @@
 #include "engine/animation/AnimationEventReceiver.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorControllerLibrary.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 

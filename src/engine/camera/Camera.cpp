@@ -5,8 +5,8 @@
 
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/Screen.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/World.h"
 
 namespace qm {

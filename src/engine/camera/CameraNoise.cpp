@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 
 namespace qm {
 

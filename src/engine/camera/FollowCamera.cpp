@@ -4,8 +4,8 @@
 
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/CameraSystem.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/World.h"
 
 namespace qm {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/content/internal/ContentBuilder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -17,7 +18,11 @@ AsyncSceneLoad::AsyncSceneLoad(std::string sceneName, LoadSceneMode mode, std::f
     : sceneName_(std::move(sceneName)),
       mode_(mode),
       file_(std::move(file)),
-      builder_(ContentBuilder::Kind::Scene, sceneName_, file_.string()) {}
+      builder_(std::make_unique<ContentBuilder>(ContentBuilder::Kind::Scene, sceneName_, file_.string())) {}
+
+AsyncSceneLoad::~AsyncSceneLoad() = default;
+
+bool AsyncSceneLoad::Built() const { return builder_->Finished(); }
 
 void AsyncSceneLoad::Fail() {
     failed_ = true;
@@ -34,23 +39,23 @@ void AsyncSceneLoad::Advance() {
             Fail();
             return;
         }
-        if (!builder_.Parse(*text)) {
+        if (!builder_->Parse(*text)) {
             Fail();
             return;
         }
-    } else if (!builder_.Step()) {
+    } else if (!builder_->Step()) {
         Fail();
         return;
     }
     // Reading the file counts as one step of the work.
-    const float total = static_cast<float>(builder_.StepCount() + 1);
-    progress_ = kBuiltProgress * static_cast<float>(builder_.StepsDone() + 1) / total;
+    const float total = static_cast<float>(builder_->StepCount() + 1);
+    progress_ = kBuiltProgress * static_cast<float>(builder_->StepsDone() + 1) / total;
 }
 
 void AsyncSceneLoad::Activate() {
     if (done_ || !Built()) return;
     World& world = World::Current();
-    std::vector<std::unique_ptr<GameObject>> roots = builder_.TakeRoots();
+    std::vector<std::unique_ptr<GameObject>> roots = builder_->TakeRoots();
     Scene& scene = world.CreateScene(sceneName_);
     if (mode_ == LoadSceneMode::Single) {
         std::vector<Scene*> old;

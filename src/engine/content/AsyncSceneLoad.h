@@ -5,16 +5,21 @@
 // A load that fails (unknown scene, bad file) logs its error and is done at once, with
 // `failed()` true; the current scene stays.
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "engine/content/ContentBuilder.h"
 #include "engine/content/LoadSceneMode.h"
 
 namespace qm {
 
+class ContentBuilder;
+
 class AsyncSceneLoad {
 public:
     AsyncSceneLoad(std::string sceneName, LoadSceneMode mode, std::filesystem::path file);
+    ~AsyncSceneLoad();
+    AsyncSceneLoad(const AsyncSceneLoad&) = delete;
+    AsyncSceneLoad& operator=(const AsyncSceneLoad&) = delete;
 
     bool allowSceneActivation = true;
     float progress() const { return progress_; }
@@ -28,7 +33,7 @@ private:
 
     // One step of building; the first reads and parses the file.
     void Advance();
-    bool Built() const { return builder_.Finished(); }
+    bool Built() const;
     // Puts the built objects into their scene (the caller picks the moment: the end of a frame).
     void Activate();
     void Fail();
@@ -36,7 +41,7 @@ private:
     std::string sceneName_;
     LoadSceneMode mode_;
     std::filesystem::path file_;
-    ContentBuilder builder_;
+    std::unique_ptr<ContentBuilder> builder_;  // apart, so the JSON library stays inside content
     float progress_ = 0.f;
     bool read_ = false;
     bool done_ = false;

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/content/ContentBuilder.h"
-#include "engine/content/TemplateLibrary.h"
+#include "engine/content/internal/ContentBuilder.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"

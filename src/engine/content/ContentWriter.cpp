@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/JsonWriter.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/content/internal/JsonWriter.h"
 #include "engine/content/ObjectFields.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -25,9 +25,7 @@ std::optional<std::string> PathBelow(const GameObject& top, const GameObject& o)
     return std::nullopt;
 }
 
-}  // namespace
-
-json ContentWriter::WriteObject(GameObject& object, JsonWriter& writer) {
+json WriteObject(GameObject& object, JsonWriter& writer) {
     json out = json::object();
     writer.Begin(out);
     ObjectFields::Visit(writer, object);
@@ -57,16 +55,21 @@ json ContentWriter::WriteObject(GameObject& object, JsonWriter& writer) {
     return out;
 }
 
-json ContentWriter::WriteTemplate(GameObject& root) {
+// Indented, so a saved file reads well in a diff.
+constexpr int kIndent = 2;
+
+}  // namespace
+
+std::string ContentWriter::WriteTemplate(GameObject& root) {
     JsonWriter writer([&root](const GameObject& o) -> std::optional<std::string> {
         std::optional<std::string> path = PathBelow(root, o);
         if (path && path->empty()) return ".";
         return path;
     });
-    return WriteObject(root, writer);
+    return WriteObject(root, writer).dump(kIndent);
 }
 
-json ContentWriter::WriteScene(const Scene& scene) {
+std::string ContentWriter::WriteScene(const Scene& scene) {
     JsonWriter writer([&scene](const GameObject& o) -> std::optional<std::string> {
         if (o.scene() != &scene) return std::nullopt;
         const GameObject* top = &o;
@@ -77,7 +80,7 @@ json ContentWriter::WriteScene(const Scene& scene) {
     json objects = json::array();
     for (const auto& root : scene.roots())
         if (!(root->hideFlags & kDontSave)) objects.push_back(WriteObject(*root, writer));
-    return json{{"objects", std::move(objects)}};
+    return json{{"objects", std::move(objects)}}.dump(kIndent);
 }
 
 }  // namespace qm

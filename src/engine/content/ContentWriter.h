@@ -1,24 +1,21 @@
 #pragma once
-// Writes templates and scenes in the content format, so tools can save what they change.
+// Writes templates and scenes in the content format (JSON text, indented by two), so tools can
+// save what they change.
 // Template instances are written out in full; objects marked kDontSave are left out, and so
 // are unregistered components (with a warning).
-#include <nlohmann/json.hpp>
+#include <string>
 
 namespace qm {
 
 class GameObject;
-class JsonWriter;
 class Scene;
 
 class ContentWriter {
 public:
     // A template file: `root` and everything under it; references are paths from `root`.
-    static nlohmann::json WriteTemplate(GameObject& root);
+    static std::string WriteTemplate(GameObject& root);
     // A scene file: every root object of the scene.
-    static nlohmann::json WriteScene(const Scene& scene);
-
-private:
-    static nlohmann::json WriteObject(GameObject& object, JsonWriter& writer);
+    static std::string WriteScene(const Scene& scene);
 };
 
 }  // namespace qm

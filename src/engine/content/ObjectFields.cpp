@@ -1,6 +1,6 @@
 #include "engine/content/ObjectFields.h"
 
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include "engine/navigation/NavGeometry.h"
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/scene/World.h"
 

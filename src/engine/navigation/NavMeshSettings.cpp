@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
-#include "engine/content/JsonReader.h"
+#include "engine/content/internal/JsonReader.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/scene/World.h"
 

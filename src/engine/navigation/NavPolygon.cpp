@@ -1,6 +1,6 @@
 #include "engine/navigation/NavPolygon.h"
 
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/FieldVisitor.h"
 
 namespace qm {
 

@@ -16,7 +16,7 @@
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/navigation/NavPolygons.h"
 #include "engine/navigation/PathFollower.h"
-#include "engine/physics/PoseVersion.h"
+#include "engine/scene/PoseVersion.h"
 #include "engine/scene/World.h"
 
 namespace qm {

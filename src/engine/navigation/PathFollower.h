@@ -6,7 +6,7 @@
 // of the crowd; it rejoins where the object stands. Values below their floor are clamped:
 // maxSpeed, acceleration >= 0; radius, height >= 0.05.
 #include "engine/core/Math.h"
-#include "engine/physics/ServiceSlot.h"
+#include "engine/scene/ServiceSlot.h"
 #include "engine/scene/Component.h"
 
 namespace qm {

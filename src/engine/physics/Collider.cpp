@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 

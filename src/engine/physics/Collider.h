@@ -4,7 +4,7 @@
 // Its size follows the object's world scale; the object's tag and layer apply. A solid collider
 // on the same object as a PhysicsBody is that body's shape (the first such collider); every other
 // collider follows its transform.
-#include "engine/physics/ServiceSlot.h"
+#include "engine/scene/ServiceSlot.h"
 #include "engine/physics/ShapeSpec.h"
 #include "engine/scene/Component.h"
 

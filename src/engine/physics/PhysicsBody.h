@@ -6,7 +6,7 @@
 // shape is the first solid collider on its object; without one it is a point that carries its
 // triggers. Mass, kind, gravity, drag and locks are read when the body is enabled.
 #include "engine/core/Math.h"
-#include "engine/physics/ServiceSlot.h"
+#include "engine/scene/ServiceSlot.h"
 #include "engine/scene/Component.h"
 
 namespace qm {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PoseVersion.h"
+#include "engine/scene/PoseVersion.h"
 #include "engine/scene/GameObject.h"
 
 namespace qm {

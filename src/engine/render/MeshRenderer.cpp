@@ -1,7 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/render/RenderSystem.h"
 
 namespace qm {

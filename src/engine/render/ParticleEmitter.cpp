@@ -4,8 +4,8 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 

@@ -1,8 +1,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 

@@ -1,7 +1,5 @@
 #include "engine/routines/RoutineScheduler.h"
 
-#include "engine/scene/Component.h"
-
 namespace qm {
 namespace {
 // Generations are unique across schedulers, so a handle kept from an earlier world never
@@ -57,7 +55,7 @@ void RoutineScheduler::DestroyFrame(uint32_t id) {
     if (frame) frame.destroy();
 }
 
-RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(RoutineOwner& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     const uint32_t id = Allocate();
@@ -96,7 +94,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     else DestroyFrame(id);
 }
 
-void RoutineScheduler::StopAll(Component& owner) {
+void RoutineScheduler::StopAll(RoutineOwner& owner) {
     uint32_t id = owner.routineHead_;
     while (id) {
         const uint32_t next = records_[id].nextInOwner;

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "engine/routines/Routine.h"
+#include "engine/routines/RoutineOwner.h"
 #include "engine/routines/TimerWheel.h"
 
 namespace qm {
-
-class Component;
 
 class RoutineScheduler {
 public:
@@ -22,9 +21,9 @@ public:
 
     static RoutineScheduler* Current() { return current_; }
 
-    RoutineHandle Start(Component& owner, Routine routine);
+    RoutineHandle Start(RoutineOwner& owner, Routine routine);
     void Stop(RoutineHandle handle);
-    void StopAll(Component& owner);
+    void StopAll(RoutineOwner& owner);
     bool IsRunning(RoutineHandle handle) const;
 
     // Resumes every routine whose wait is over at these clocks, in wake order.
@@ -58,7 +57,7 @@ private:
     // The rest, touched only when starting and stopping.
     struct Record {
         std::coroutine_handle<> frame{};
-        Component* owner = nullptr;
+        RoutineOwner* owner = nullptr;
         uint32_t nextInOwner = 0;
         uint32_t prevInOwner = 0;
         uint32_t nextFree = 0;

@@ -5,7 +5,7 @@
 
 namespace qm {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other) : Object(other), RoutineOwner(), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 

@@ -23,7 +23,7 @@ class FieldVisitor;
 class Collider;
 struct Collision;
 
-class Component : public Object {
+class Component : public Object, public RoutineOwner {
 public:
     Component() = default;
     // Copies carry the fields but none of the identity or lifecycle state.
@@ -66,7 +66,6 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    friend class RoutineScheduler;
     friend class TemplateCloner;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -75,8 +74,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    int tickIndex_ = -1;        // slot in the world's tick list while enabled
-    uint32_t routineHead_ = 0;  // first routine owned by this component (0: none)
+    int tickIndex_ = -1;        // slot in its order's tick list while enabled
+    int tickOrder_ = 0;         // the execution order it was enabled with
 };
 
 }  // namespace qm

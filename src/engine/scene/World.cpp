@@ -1,11 +1,13 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 
-#include "engine/content/TemplateCloner.h"
-#include "engine/content/TemplateLibrary.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/TemplateCloner.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "engine/core/Log.h"
 
 namespace qm {
@@ -54,6 +56,7 @@ World::~World() {
     graveyard_.clear();
     componentGraveyard_.clear();
     templates_.reset();
+    systemSlots_.clear();
     systems_.clear();
     scenes_.clear();
     if (g_current == this) g_current = previous_;
@@ -90,16 +93,16 @@ GameObject& World::Instantiate(const GameObject& original, const Vec3& position,
     return ref;
 }
 
+// Recursive rather than with a stack of its own, so reparenting a subtree never allocates.
+void World::SetTreeScene(GameObject& object, Scene* scene) {
+    object.scene_ = scene;
+    for (const auto& child : object.children_) SetTreeScene(*child, scene);
+}
+
 void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene) {
     GameObject& o = *object;
     o.parent_ = parent;
-    std::vector<GameObject*> stack{&o};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->scene_ = scene;
-        for (const auto& child : g->children_) stack.push_back(child.get());
-    }
+    SetTreeScene(o, scene);
     if (parent) parent->children_.push_back(std::move(object));
     else scene->roots_.push_back(std::move(object));
     UpdateActivity(o);
@@ -238,8 +241,12 @@ void World::EnableComponent(Component& c) {
     }
     if (!c.enabled_ || c.enableCalled_) return;
     c.enableCalled_ = true;
-    c.tickIndex_ = static_cast<int>(tickList_.size());
-    tickList_.push_back(&c);
+    // By the type's order each time, so a re-enabled pooled actor ticks among its kind again.
+    c.tickOrder_ = ComponentRegistry::ExecutionOrderOf(c);
+    TickBucket& bucket = BucketOf(c.tickOrder_);
+    c.tickIndex_ = static_cast<int>(bucket.list.size());
+    bucket.list.push_back(&c);
+    ++ticking_;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
@@ -254,11 +261,41 @@ void World::DisableComponent(Component& c) {
     Guarded(c, [&] { c.OnDisable(); });
 }
 
+World::TickBucket& World::BucketOf(int order) {
+    auto it = std::lower_bound(tickBuckets_.begin(), tickBuckets_.end(), order,
+                               [](const TickBucket& b, int o) { return b.order < o; });
+    if (it == tickBuckets_.end() || it->order != order) {
+        // A new order mid-pass: its cursor and end are 0, so it waits for the next pass.
+        it = tickBuckets_.insert(it, TickBucket{});
+        it->order = order;
+    }
+    return *it;
+}
+
 void World::RemoveFromTick(Component& c) {
     if (c.tickIndex_ < 0) return;
-    tickList_[static_cast<size_t>(c.tickIndex_)] = nullptr;
+    TickBucket& bucket = BucketOf(c.tickOrder_);
+    bucket.list[static_cast<size_t>(c.tickIndex_)] = nullptr;
+    ++bucket.holes;
     c.tickIndex_ = -1;
-    ++tickHoles_;
+    --ticking_;
+}
+
+// One pass over the tick lists. Buckets are re-read by index after every hook: a hook may enable
+// a component of a new order, which inserts a bucket; the cursors keep each list's place.
+template <class Hook>
+void World::RunTickPass(Hook hook) {
+    for (TickBucket& b : tickBuckets_) {
+        b.next = 0;
+        b.end = b.list.size();
+    }
+    for (size_t i = 0; i < tickBuckets_.size(); ++i) {
+        while (tickBuckets_[i].next < tickBuckets_[i].end) {
+            TickBucket& b = tickBuckets_[i];
+            Component* c = b.list[b.next++];
+            if (c && c->started_) Guarded(*c, [&] { hook(*c); });
+        }
+    }
 }
 
 void World::AddComponentTo(GameObject& object, Component& c) {
@@ -368,12 +405,17 @@ void World::UnloadScene(Scene& scene) {
 
 // ---------------------------------------------------------------- frames
 
-System& World::AddSystem(std::unique_ptr<System> system) {
-    System& ref = *system;
-    auto it = std::upper_bound(systems_.begin(), systems_.end(), ref.order(),
+size_t World::NextSystemTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::InsertSystem(std::unique_ptr<System> system, size_t typeSlot) {
+    if (typeSlot >= systemSlots_.size()) systemSlots_.resize(typeSlot + 1, nullptr);
+    if (!systemSlots_[typeSlot]) systemSlots_[typeSlot] = system.get();
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
                                [](int order, const auto& s) { return order < s->order(); });
     systems_.insert(it, std::move(system));
-    return ref;
 }
 
 void World::AtEndOfFrame(std::function<void()> work) {
@@ -405,11 +447,7 @@ void World::RunFixedSteps() {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        const size_t n = tickList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = tickList_[i];
-            if (c && c->started_) Guarded(*c, [&] { c->PhysicsTick(); });
-        }
+        RunTickPass([](Component& c) { c.PhysicsTick(); });
         for (System* s : frameSystems_) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         ++steps;
@@ -437,22 +475,14 @@ void World::Step(float unscaledDelta) {
     clock.Book(p.starts);
     RunFixedSteps();
     clock.Book(p.physics);
-    // Objects enabled during this pass are past `n` (or not started) and wait for the next frame.
-    size_t n = tickList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = tickList_[i];
-        if (c && c->started_) Guarded(*c, [&] { c->Tick(); });
-    }
+    // Components enabled during a pass are past its end (or not started) and wait for the next.
+    RunTickPass([](Component& c) { c.Tick(); });
     clock.Book(p.ticks);
     routines_.Resume(t.frameCount, t.time, t.unscaledTime);
     clock.Book(p.routines);
     for (System* s : frameSystems_) s->Update(t.deltaTime);
     clock.Book(p.update);
-    n = tickList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = tickList_[i];
-        if (c && c->started_) Guarded(*c, [&] { c->LateTick(); });
-    }
+    RunTickPass([](Component& c) { c.LateTick(); });
     for (System* s : frameSystems_) s->LateUpdate(t.deltaTime);
     clock.Book(p.lateTicks);
     EndFrame();
@@ -478,16 +508,17 @@ void World::EndFrame() {
 }
 
 void World::Compact() {
-    if (tickHoles_ > 0) {
+    for (TickBucket& b : tickBuckets_) {
+        if (b.holes == 0) continue;
         size_t w = 0;
-        for (size_t r = 0; r < tickList_.size(); ++r) {
-            if (Component* c = tickList_[r]) {
+        for (size_t r = 0; r < b.list.size(); ++r) {
+            if (Component* c = b.list[r]) {
                 c->tickIndex_ = static_cast<int>(w);
-                tickList_[w++] = c;
+                b.list[w++] = c;
             }
         }
-        tickList_.resize(w);
-        tickHoles_ = 0;
+        b.list.resize(w);
+        b.holes = 0;
     }
     // Nothing may point into the graveyard once it is freed.
     std::erase_if(startQueue_, [](Component* c) {

@@ -4,11 +4,13 @@
 //
 // Frame order: input -> starts -> physics steps (physics ticks, fixed systems: navigation,
 // physics) -> ticks -> routines -> systems' Update (animation, tweens) -> late ticks -> systems'
-// LateUpdate -> deferred destruction -> end-of-frame work (scene loads).
+// LateUpdate -> deferred destruction -> end-of-frame work (scene loads). Each tick pass runs
+// components by their type's execution order, then by enabling order (ComponentRegistry.h).
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -87,14 +89,17 @@ public:
     void AtEndOfFrame(std::function<void()> work);
 
     // --- services ---
+    // Services are found by type in constant time: each system type has a slot of its own.
     template <class S> S& GetSystem();   // created on first use
     template <class S> S* FindSystem() const;
-    System& AddSystem(std::unique_ptr<System> system);
+    // Adds a service to the frame; the first one of each type is the one GetSystem and
+    // FindSystem return (a type may run several, such as the tween steppers).
+    template <class S> S& AddSystem(std::unique_ptr<S> system);
     RoutineScheduler& routines() { return routines_; }
     TemplateLibrary& templates() { return *templates_; }
 
     int ObjectCount() const;
-    int TickingCount() const { return static_cast<int>(tickList_.size()) - tickHoles_; }
+    int TickingCount() const { return ticking_; }
 
 private:
     friend class GameObject;
@@ -110,8 +115,20 @@ private:
     void DestroyComponentNow(Component& c);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene);
+    static void SetTreeScene(GameObject& object, Scene* scene);
     void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
     void RemoveFromTick(Component& c);
+    struct TickBucket;
+    TickBucket& BucketOf(int order);
+    template <class Hook> void RunTickPass(Hook hook);
+    void InsertSystem(std::unique_ptr<System> system, size_t typeSlot);
+    // A small number per system type, handed out on first use (process-wide, so every world
+    // agrees); the index of the type's slot in systemSlots_.
+    static size_t NextSystemTypeSlot();
+    template <class S> static size_t SystemTypeSlot() {
+        static const size_t slot = NextSystemTypeSlot();
+        return slot;
+    }
     void RunStarts();
     void RunFixedSteps();
     void EndFrame();
@@ -122,14 +139,24 @@ private:
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<System>> systems_;
+    std::vector<System*> systemSlots_;  // by SystemTypeSlot<S>(); null where none of S
     // The systems this frame runs, fixed at its start: one added mid-frame (a first tween made
     // from a contact hook) joins the next frame instead of shifting the list under a loop.
     std::vector<System*> frameSystems_;
     RoutineScheduler routines_;
     std::unique_ptr<TemplateLibrary> templates_;
 
-    std::vector<Component*> tickList_;
-    int tickHoles_ = 0;
+    // The components that tick, one list per execution order (lowest first), each in the order
+    // they were enabled. A disabled component leaves a hole, closed at the end of the frame.
+    struct TickBucket {
+        int order = 0;
+        std::vector<Component*> list;
+        int holes = 0;
+        size_t next = 0;  // the running pass's cursor
+        size_t end = 0;   // the pass ticks the first `end` only: later ones wait for the next frame
+    };
+    std::vector<TickBucket> tickBuckets_;
+    int ticking_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> destroyComponentQueue_;
@@ -154,14 +181,20 @@ template <class T> void World::FindObjectsOfType(std::vector<T*>& out) const {
 }
 
 template <class S> S* World::FindSystem() const {
-    for (const auto& s : systems_)
-        if (auto* p = dynamic_cast<S*>(s.get())) return p;
-    return nullptr;
+    const size_t slot = SystemTypeSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
 }
 
 template <class S> S& World::GetSystem() {
     if (S* s = FindSystem<S>()) return *s;
-    return static_cast<S&>(AddSystem(std::make_unique<S>()));
+    return AddSystem(std::make_unique<S>());
+}
+
+template <class S> S& World::AddSystem(std::unique_ptr<S> system) {
+    static_assert(std::is_base_of_v<System, S>, "a service derives from System");
+    S& ref = *system;
+    InsertSystem(std::move(system), SystemTypeSlot<S>());
+    return ref;
 }
 
 // Shorthands for the current world, as the logic calls them.

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/FieldVisitor.h"
 
 namespace qm {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/CanvasGroup.h"

@@ -3,7 +3,7 @@
 #include "ContentFixture.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/SceneManager.h"
-#include "engine/content/TemplateLibrary.h"
+#include "engine/scene/TemplateLibrary.h"
 
 namespace qm::test {
 namespace {
@@ -94,7 +94,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "template 'Bad' contains an instance of itself"},
         BadCase{"InstanceOfUnknown", R"({"children": [{"template": "Ghost"}]})", "Bad/Ghost", "template",
                 "unknown template 'Ghost'"},
-        BadCase{"ChildrenNotList", R"({"children": {"name": "A"}})", "Bad", "children", "expected a list, got object"}),
+        BadCase{"ChildrenNotList", R"({"children": {"name": "A"}})", "Bad", "children", "expected a list, got object"},
+        BadCase{"OverrideOfUnknownPath", R"({"children": [{"template": "Fine", "overrides": {"Model/Hand": {"active": false}}}]})",
+                "Bad/Fine", "overrides.Model/Hand", "no object at path 'Model/Hand' in template 'Fine'"},
+        BadCase{"OverridesOutsideAnInstance", R"({"children": [{"name": "A", "overrides": {}}]})", "Bad/A", "overrides",
+                "only a template instance has overrides"},
+        BadCase{"OverrideRenames", R"({"children": [{"template": "Fine", "children": [{"name": "Arm"}], "overrides": {"Arm": {"name": "Boss"}}}]})",
+                "Bad/Fine/Arm", "name", "an override cannot rename its object"},
+        BadCase{"OverrideWithBadField", R"({"children": [{"template": "Fine", "children": [{"name": "Arm"}], "overrides": {"Arm": {"components": [{"type": "TestStats", "count": "x"}]}}}]})",
+                "Bad/Fine/Arm", "TestStats.count", "expected a whole number"},
+        // Numbers and texts no field can hold, and text that stops short.
+        BadCase{"NumberBeyondADouble", R"({"position": [1e999, 0, 0]})", "", "",
+                "invalid JSON: number overflow parsing '1e999'"},
+        BadCase{"HugeIntegerForInt", R"({"components": [{"type": "TestStats", "count": 123456789012345678901234567890}]})",
+                "Bad", "TestStats.count", "expected a whole number"},
+        BadCase{"NumberBeyondAFloat", R"({"components": [{"type": "TestStats", "speed": 1e300}]})", "Bad",
+                "TestStats.speed", "expected a number"},
+        BadCase{"VectorBeyondAFloat", R"({"position": [0, -1e39, 0]})", "Bad", "position", "expected [x, y, z]"},
+        BadCase{"StringForFloat", R"({"components": [{"type": "TestStats", "speed": "fast"}]})", "Bad",
+                "TestStats.speed", "expected a number, got string \"fast\""},
+        BadCase{"Truncated", R"({"components": [{"type": "TestStats", "speed": 1)", "", "", "invalid JSON at line 1"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
 
 TEST_F(ContentTest, BadTemplateNamedByAGoodOneFailsBoth) {
@@ -176,6 +195,39 @@ TEST_F(BadSceneTest, BackgroundLoadOfABadSceneFailsAndKeepsTheCurrentScene) {
     EXPECT_TRUE(log.ContainsSubstring("Broken.json: object 'B', field 'components[0].type'"));
     world.RunFrames(2);
     ExpectSceneUnchanged();
+}
+
+// Every way the JSON itself can be wrong ends the same way for a scene, whether loaded at once or
+// in the background: one error naming the file, nothing loaded.
+TEST_F(BadSceneTest, JsonProblemsOfAnyKindLoadNothing) {
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "invalid JSON: number overflow parsing '1e999'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "TestStats", "count": 99999999999999999999}]}]})",
+         "field 'TestStats.count': expected a whole number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "TestStats", "speed": "fast"}]}]})",
+         "field 'TestStats.speed': expected a number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Test)", "invalid JSON at line 1"},
+    };
+    const auto folder = UseScratchFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteContent("scenes/Broken.json", c.text);
+        const std::string expected = "Cannot load " + (folder / "scenes/Broken.json").string() + ":";
+        log.Clear();
+        EXPECT_FALSE(SceneManager::LoadScene("Broken"));
+        auto load = SceneManager::LoadSceneAsync("Broken");
+        EXPECT_TRUE(world.RunUntil([&] { return load->isDone(); }, 20));
+        EXPECT_TRUE(load->failed());
+        ASSERT_EQ(log.Count(LogLevel::Error), 2);
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.text.rfind(expected, 0), 0u) << line.text;
+            EXPECT_NE(line.text.find(c.problem), std::string::npos) << line.text;
+        }
+        ExpectSceneUnchanged();
+    }
 }
 
 TEST_F(BadSceneTest, SceneFileShapeIsChecked) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ContentFixture.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentWriter.h"
-#include "engine/content/TemplateLibrary.h"
+#include "engine/content/SceneManager.h"
+#include "engine/scene/TemplateLibrary.h"
 
 namespace qm::test {
 namespace {
@@ -72,6 +75,46 @@ TEST_F(ContentReadTest, ReferencesPointInsideTheTemplateAndAtTheCopyOnceInstanti
     EXPECT_EQ(copy.GetComponent<TestStats>()->label, "고블린");
 }
 
+// A child of an instance is changed by its path below the instance: its properties, its first
+// component of a type (or a new one), added children; references still point into the copy.
+TEST_F(ContentReadTest, InstanceOverridesReachNestedObjectsByPath) {
+    const auto folder = UseScratchFolder();
+    WriteContent("templates/Goblin.json", std::string(R"({"components": [{"type": "TestLinks", "target": "Model/Hand"}],
+        "children": [{"name": "Model", "children": [{"name": "Hand", "components": [{"type": "TestStats", "count": 3, "label": "claw"}]}]}]})"));
+    WriteContent("scenes/Camp.json", R"({"objects": [
+        {"template": "Goblin", "name": "Strong", "overrides": {
+            "Model/Hand": {"active": false, "position": [0, 1, 0],
+                           "components": [{"type": "TestStats", "count": 9}, {"type": "TestProbe", "id": "added"}],
+                           "children": [{"name": "Ring"}]},
+            "Model": {"tag": "Body"}}},
+        {"template": "Goblin", "name": "Plain"}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Camp"));
+    GameObject* strong = world.FindObject("Strong");
+    GameObject* plain = world.FindObject("Plain");
+    ASSERT_NE(strong, nullptr);
+    ASSERT_NE(plain, nullptr);
+    GameObject* hand = strong->Find("Model/Hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FALSE(hand->activeSelf());
+    ExpectVec(hand->transform().localPosition(), {0, 1, 0});
+    EXPECT_EQ(strong->Find("Model")->tag, "Body");
+    std::vector<TestStats*> stats;
+    hand->GetComponents(stats);
+    ASSERT_EQ(stats.size(), 1u);
+    EXPECT_EQ(stats[0]->count, 9);
+    EXPECT_EQ(stats[0]->label, "claw");  // untouched fields keep the template's values
+    ASSERT_NE(hand->GetComponent<TestProbe>(), nullptr);
+    EXPECT_EQ(hand->GetComponent<TestProbe>()->id, "added");
+    EXPECT_NE(hand->Find("Ring"), nullptr);
+    EXPECT_EQ(strong->GetComponent<TestLinks>()->target.Get(), hand);
+    // The other instance and the template itself are as the file gives them.
+    GameObject* plainHand = plain->Find("Model/Hand");
+    EXPECT_TRUE(plainHand->activeSelf());
+    EXPECT_EQ(plainHand->GetComponent<TestStats>()->count, 3);
+    EXPECT_EQ(world.templates().Find("Goblin")->Find("Model/Hand")->GetComponent<TestStats>()->count, 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(ContentReadTest, TemplateInstancesInsideATemplateTakeOverrides) {
     GameObject* squad = ContentLoader::Template("Squad");
     ASSERT_NE(squad, nullptr);
@@ -136,7 +179,7 @@ TEST_F(ContentReadTest, FieldNamedTypeLeavesTheComponentTypeToTheLoader) {
     auto* probe = t->GetComponent<TestProbe>();
     EXPECT_EQ(probe->id, "x");
     EXPECT_EQ(probe->type, "plain");
-    EXPECT_EQ(ContentWriter::WriteTemplate(*t)["components"][0],
+    EXPECT_EQ(nlohmann::json::parse(ContentWriter::WriteTemplate(*t))["components"][0],
               (nlohmann::json{{"type", "TestProbe"}, {"id", "x"}, {"enabled", false}}));
 }
 

@@ -1,6 +1,6 @@
 #include "ContentTestComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
 namespace qm::test {

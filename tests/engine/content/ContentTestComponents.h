@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Component.h"
 
 namespace qm::test {

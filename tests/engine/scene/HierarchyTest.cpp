@@ -23,6 +23,19 @@ public:
 
 class HierarchyTest : public test::WorldTest {};
 
+TEST_F(HierarchyTest, ASubtreeTakesTheSceneOfItsNewParentDownToItsLeaves) {
+    Scene& other = world.CreateScene("Other");
+    GameObject& weapon = world.CreateObject("Weapon");
+    GameObject& leaf = world.CreateObject("Blade", &world.CreateObject("Grip", &weapon));
+    GameObject& hand = world.CreateObject("Hand");
+    world.MoveToScene(hand, other);
+    weapon.SetParent(&hand);
+    EXPECT_EQ(leaf.scene(), &other);
+    weapon.SetParent(nullptr);
+    world.MoveToScene(weapon, *world.activeScene());
+    EXPECT_EQ(leaf.scene(), world.activeScene());
+}
+
 TEST_F(HierarchyTest, WorldTransformsFollowTheParentChainLeftHanded) {
     GameObject& parent = world.CreateObject("p");
     parent.transform().SetPosition(Vec3(1, 0, 0));

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "support/TestWorld.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
-#include "engine/content/TemplateLibrary.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
+#include "engine/scene/TemplateLibrary.h"
 
 namespace qm {
 namespace {

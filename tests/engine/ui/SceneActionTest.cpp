@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "UiScene.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/ui/UiDriver.h"
 

@@ -1,6 +1,6 @@
-#include "engine/content/JsonWriter.h"
+#include "engine/content/internal/JsonWriter.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <algorithm>
 
@@ -37,6 +37,23 @@ const ComponentType* ComponentRegistry::Of(const Component& c) {
     auto& t = T();
     auto it = t.byType.find(std::type_index(typeid(c)));
     return it == t.byType.end() ? nullptr : it->second;
+}
+
+int ComponentRegistry::ExecutionOrderOf(const Component& c) {
+    const ComponentType* t = Of(c);
+    return t ? t->executionOrder : 0;
+}
+
+bool ComponentRegistry::SetExecutionOrder(std::string_view name, int order) {
+    auto& t = T();
+    auto it = t.byName.find(std::string(name));
+    if (it == t.byName.end()) return false;
+    it->second.executionOrder = order;
+    return true;
+}
+
+void ComponentRegistry::ResetExecutionOrders() {
+    for (auto& [name, type] : T().byName) type.executionOrder = type.classOrder;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {

@@ -1,10 +1,11 @@
-#include "engine/content/JsonReader.h"
+#include "engine/content/internal/JsonReader.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
 namespace qm {
@@ -12,9 +13,14 @@ using nlohmann::json;
 
 namespace {
 
+// A number a float holds (1e300 would read as infinity).
+bool FloatNumber(const json& v) {
+    return v.is_number() && std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 bool NumberArray(const json& v, size_t minSize, size_t maxSize) {
     if (!v.is_array() || v.size() < minSize || v.size() > maxSize) return false;
-    return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+    return std::all_of(v.begin(), v.end(), FloatNumber);
 }
 
 // "#rrggbb" or "#rrggbbaa".
@@ -120,7 +126,7 @@ void JsonReader::Field(const char* name, int& v) {
 void JsonReader::Field(const char* name, float& v) {
     const json* j = Value(name);
     if (!j) return;
-    ExpectType(name, *j, j->is_number(), "a number");
+    ExpectType(name, *j, FloatNumber(*j), "a number");
     v = j->get<float>();
 }
 

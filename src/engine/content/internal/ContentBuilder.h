@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentError.h"
-#include "engine/content/JsonReader.h"
+#include "engine/content/internal/JsonReader.h"
 
 namespace qm {
 
@@ -59,6 +59,11 @@ private:
     std::unique_ptr<GameObject> BuildObject(const nlohmann::json& data, const std::string& parentPath, Root& root);
     void AddComponents(GameObject& object, const nlohmann::json& list, bool fromTemplate, const std::string& where,
                        Root& root);
+    void AddChildren(GameObject& object, const nlohmann::json& list, const std::string& path, Root& root);
+    // "overrides" of a template instance: objects below its root by path, each changed like the
+    // instance itself (properties, components, added children).
+    void ApplyOverrides(GameObject& instance, const nlohmann::json& overrides, const std::string& templateName,
+                        const std::string& path, Root& root);
     void FillComponents(Root& root);
     GameObject* Resolve(std::string_view path) const;
     static const nlohmann::json& ListAt(const nlohmann::json* list, const std::string& where, const char* field);

@@ -1,11 +1,12 @@
-#include "engine/content/ContentBuilder.h"
+#include "engine/content/internal/ContentBuilder.h"
 
 #include <algorithm>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ExecutionOrderFile.h"
 #include "engine/content/ObjectFields.h"
-#include "engine/content/TemplateCloner.h"
+#include "engine/scene/TemplateCloner.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -26,6 +27,14 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
         }
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// What nlohmann says, without its "[json.exception.type_error.302] " prefix.
+std::string JsonProblem(const nlohmann::json::exception& e) {
+    const std::string_view what = e.what();
+    const size_t close = what.find("] ");
+    return std::string(what.rfind("[json.exception.", 0) == 0 && close != std::string_view::npos ? what.substr(close + 2)
+                                                                                                  : what);
 }
 
 std::string Join(const std::string& parent, const std::string& name) {
@@ -65,10 +74,16 @@ bool ContentBuilder::Build(std::string_view text) {
 
 bool ContentBuilder::Parse(std::string_view text) {
     parsed_ = true;
+    // Orders first: the objects of this file may be enabled as soon as they are built.
+    ExecutionOrderFile::Apply();
     try {
         doc_ = json::parse(text);
     } catch (const json::parse_error& e) {
         Fail({"", "", "invalid JSON at " + LineAndColumn(text, e.byte)});
+        return false;
+    } catch (const json::exception& e) {
+        // Not a syntax error but still no document: a number beyond a double ("1e999"), ...
+        Fail({"", "", "invalid JSON: " + JsonProblem(e)});
         return false;
     }
     if (kind_ == Kind::Template) {
@@ -120,7 +135,7 @@ bool ContentBuilder::Step() {
         Fail(e);
         return false;
     } catch (const json::exception& e) {
-        Fail({"", "", e.what()});
+        Fail({"", "", JsonProblem(e)});
         return false;
     }
     ++next_;
@@ -142,6 +157,8 @@ std::unique_ptr<GameObject> ContentBuilder::BuildObject(const json& data, const 
     reader_.Take("template");
     const json* components = reader_.Take("components");
     const json* children = reader_.Take("children");
+    const json* overrides = reader_.Take("overrides");
+    if (overrides && !templateName) reader_.Fail("overrides", "only a template instance has overrides");
     std::unique_ptr<GameObject> object;
     if (templateName) {
         if (!templateName->is_string()) reader_.Fail("template", "expected a template name");
@@ -160,14 +177,46 @@ std::unique_ptr<GameObject> ContentBuilder::BuildObject(const json& data, const 
     reader_.End();
 
     AddComponents(*object, ListAt(components, path, "components"), templateName != nullptr, path, root);
-    const json& childList = ListAt(children, path, "children");
-    object->children_.reserve(object->children_.size() + childList.size());
-    for (const json& c : childList) {
-        std::unique_ptr<GameObject> child = BuildObject(c, path, root);
-        child->parent_ = object.get();
-        object->children_.push_back(std::move(child));
-    }
+    AddChildren(*object, ListAt(children, path, "children"), path, root);
+    if (overrides) ApplyOverrides(*object, *overrides, templateName->get<std::string>(), path, root);
     return object;
+}
+
+void ContentBuilder::AddChildren(GameObject& object, const json& list, const std::string& path, Root& root) {
+    object.children_.reserve(object.children_.size() + list.size());
+    for (const json& c : list) {
+        std::unique_ptr<GameObject> child = BuildObject(c, path, root);
+        child->parent_ = &object;
+        object.children_.push_back(std::move(child));
+    }
+}
+
+void ContentBuilder::ApplyOverrides(GameObject& instance, const json& overrides, const std::string& templateName,
+                                    const std::string& path, Root& root) {
+    if (!overrides.is_object())
+        throw ContentError{path, "overrides", std::string("expected an object of paths, got ") + overrides.type_name()};
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const std::string& below = it.key();
+        const std::string field = "overrides." + below;
+        GameObject* target = below.empty() || below == "." ? nullptr : instance.Find(below);
+        if (!target)
+            throw ContentError{path, field, "no object at path '" + below + "' in template '" + templateName + "'"};
+        const json& data = it.value();
+        if (!data.is_object())
+            throw ContentError{path, field, std::string("expected an object, got ") + data.type_name()};
+        const std::string targetPath = Join(path, below);
+        reader_.Begin(data, targetPath, "");
+        // Renaming here would change the paths that other overrides of the instance name.
+        if (reader_.Take("name")) reader_.Fail("name", "an override cannot rename its object");
+        const json* components = reader_.Take("components");
+        const json* children = reader_.Take("children");
+        ObjectFields::Visit(reader_, *target);
+        if (target->layer < 0 || target->layer > 31)
+            reader_.Fail("layer", "layer " + std::to_string(target->layer) + " out of range 0..31");
+        reader_.End();
+        AddComponents(*target, ListAt(components, targetPath, "components"), true, targetPath, root);
+        AddChildren(*target, ListAt(children, targetPath, "children"), targetPath, root);
+    }
 }
 
 void ContentBuilder::AddComponents(GameObject& object, const json& list, bool fromTemplate, const std::string& where,

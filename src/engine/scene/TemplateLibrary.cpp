@@ -1,6 +1,6 @@
-#include "engine/content/TemplateLibrary.h"
+#include "engine/scene/TemplateLibrary.h"
 
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/scene/World.h"
 
 namespace qm {

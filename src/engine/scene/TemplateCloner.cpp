@@ -1,11 +1,11 @@
-#include "engine/content/TemplateCloner.h"
+#include "engine/scene/TemplateCloner.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldVisitor.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
