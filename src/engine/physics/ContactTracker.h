@@ -31,7 +31,7 @@ public:
     void Forget(int record);
     void Deliver();
 
-    int OverlapCount() const { return static_cast<int>(overlaps_.size()); }
+    int OverlapCount() const { return static_cast<int>(lastOverlaps_.size()); }  // after the last step
     int PendingEvents() const { return static_cast<int>(events_.size()); }
 
 private:

@@ -189,12 +189,20 @@ struct PhysicsWorld::Impl {
     static std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& s) {
         switch (s.kind) {
             case ShapeSpec::Sphere: return std::make_unique<btSphereShape>(s.size.x);
-            case ShapeSpec::Box: return std::make_unique<btBoxShape>(Bt(s.size));
+            case ShapeSpec::Box: {
+                auto box = std::make_unique<btBoxShape>(Bt(s.size));
+                box->setMargin(std::min({kBoxMargin, s.size.x, s.size.y, s.size.z}));
+                return box;
+            }
             case ShapeSpec::Capsule:
                 if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.size.x, 2.f * s.size.y);
                 if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.size.x, 2.f * s.size.y);
                 return std::make_unique<btCapsuleShape>(s.size.x, 2.f * s.size.y);
-            case ShapeSpec::Cylinder: return std::make_unique<btCylinderShape>(btVector3(s.size.x, s.size.y, s.size.x));
+            case ShapeSpec::Cylinder: {
+                auto cylinder = std::make_unique<btCylinderShape>(btVector3(s.size.x, s.size.y, s.size.x));
+                cylinder->setMargin(std::min({kBoxMargin, s.size.x, s.size.y}));
+                return cylinder;
+            }
         }
         return nullptr;
     }

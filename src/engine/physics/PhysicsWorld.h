@@ -32,6 +32,11 @@ public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
     // An unlimited ray ends this far out (Bullet needs a finite segment).
     static constexpr float kRayLimit = 100000.f;
+    // Boxes and cylinders round their edges by this much (Bullet's collision margin, inside the
+    // given size); faces are exact.
+    static constexpr float kBoxMargin = 0.01f;
+    // The gap a mover keeps to what it slides along, so its next sweep starts outside.
+    static constexpr float kSkin = 0.01f;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -46,6 +51,7 @@ public:
     // Moves a kinematic body by velocity × dt now: out of any static or kinematic solid it
     // overlaps, then along what it meets (walls, obstacles, other movers; dynamic bodies and
     // triggers do not stop it), sliding along each contact plane up to maxSlides times (1..16).
+    // It meets colliders where the last step (or this step's earlier moves) left them.
     // Follows the layer matrix; writes the transform at once, so later movers see it. A dynamic
     // or disabled body, or bad input, logs an error and stays. Allocates nothing once warm.
     SlideResult MoveAndSlide(PhysicsBody& body, const Vec3& velocity, float dt, int maxSlides = 4);

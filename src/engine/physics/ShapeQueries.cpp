@@ -6,6 +6,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 
 namespace qm {
@@ -63,10 +64,12 @@ struct DeepestContact : btCollisionWorld::ContactResultCallback {
         const float d = cp.getDistance();
         if (d >= depth) return 0;
         depth = d;
-        // The normal points from the second object toward the first.
-        const bool selfFirst = w0->getCollisionObject() == &filter.self;
-        normal = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        blocker = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        // Bullet's normal may come for either order of the pair: take the way into the mover's
+        // middle, which for a penetrating convex mover is the way out of the other.
+        const btVector3 point = 0.5f * (cp.getPositionWorldOnA() + cp.getPositionWorldOnB());
+        const btVector3 inward = filter.self.getWorldTransform().getOrigin() - point;
+        normal = cp.m_normalWorldOnB.dot(inward) >= 0 ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        blocker = w0->getCollisionObject() == &filter.self ? w1->getCollisionObject() : w0->getCollisionObject();
         return 0;
     }
     const MeetFilter& filter;
@@ -91,7 +94,7 @@ void ShapeQueries::Depenetrate(btCollisionObject& self, SlideResult& result) con
         world_.contactTest(&self, cb);
         if (!cb.blocker) break;
         btTransform pose = self.getWorldTransform();
-        pose.setOrigin(pose.getOrigin() + cb.normal * (-cb.depth + kSkin));
+        pose.setOrigin(pose.getOrigin() + cb.normal * (-cb.depth + PhysicsWorld::kSkin));
         self.setWorldTransform(pose);
         Record(result, cb.normal, *cb.blocker);
     }
@@ -124,7 +127,7 @@ void ShapeQueries::Slide(btCollisionObject& self, const Vec3& motion, int maxSli
             break;
         }
         // Stop a skin short of the contact, then keep only the part of the rest along its plane.
-        const btScalar f = std::max<btScalar>(cb.m_closestHitFraction - kSkin / length, 0);
+        const btScalar f = std::max<btScalar>(cb.m_closestHitFraction - PhysicsWorld::kSkin / length, 0);
         pose.setOrigin(pose.getOrigin() + remaining * f);
         btVector3 n = cb.m_hitNormalWorld.safeNormalize();
         if (n.dot(remaining) > 0) n = -n;

@@ -24,9 +24,6 @@ struct SweepHit {
 
 class ShapeQueries {
 public:
-    // A gap kept between a mover and what it slides along, so the next sweep starts outside.
-    static constexpr float kSkin = 0.01f;
-
     ShapeQueries(btCollisionWorld& world, const std::vector<Collider*>& colliders)
         : world_(world), colliders_(colliders) {}
 

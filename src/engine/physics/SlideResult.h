@@ -8,7 +8,7 @@ class Collider;
 
 struct SlideResult {
     Vec3 motion{0.f};             // where the mover went, pushes out of solids included
-    int hitCount = 0;             // solids it slid along or was pushed out of (0: the way was clear)
+    int hitCount = 0;             // pushes out of solids it met (0: the way was clear)
     Vec3 normal{0.f};             // the last contact's normal, toward the mover
     Collider* collider = nullptr; // the last contact's collider
 };
