@@ -406,7 +406,8 @@ struct PhysicsWorld::Impl {
         b.chain = chain;
         if (b.inWorld && pb.velocityDirty_) {
             b.rigid->setLinearVelocity(Bt(pb.velocity_));
-            b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad));
+            // Bullet's angular factor only scales impulses: a frozen axis drops the given turn too.
+            b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad) * b.rigid->getAngularFactor());
         }
         pb.velocityDirty_ = false;
         b.stepVelocity = pb.velocity_;
