@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/content/internal/JsonReader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/navigation/NavigationWorld.h"
@@ -21,8 +20,7 @@ void NavMeshSettings::visit(FieldVisitor& v) {
     v.Field("cellHeight", cellHeight);
     v.Field("maxAgents", maxAgents);
     // A crowd of no one is a content mistake: the file fails like any other bad value.
-    if (auto* reader = dynamic_cast<JsonReader*>(&v); reader && maxAgents < 1)
-        reader->Fail("NavMeshSettings.maxAgents", "the crowd must hold at least 1 agent, got " + std::to_string(maxAgents));
+    if (maxAgents < 1) v.Reject("maxAgents", "the crowd must hold at least 1 agent, got " + std::to_string(maxAgents));
     v.Field("placementRange", placementRange);
 }
 

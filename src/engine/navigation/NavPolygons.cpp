@@ -4,7 +4,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
-#include "engine/content/internal/JsonReader.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/scene/World.h"
@@ -16,11 +15,9 @@ QM_REGISTER_COMPONENT(NavPolygons);
 void NavPolygons::visit(FieldVisitor& v) {
     v.List("vertices", vertices);
     v.List("polygons", polygons);
-    if (auto* reader = dynamic_cast<JsonReader*>(&v)) {
-        NavMeshProblem problem;
-        if (!NavMeshBuilder::CheckPolygons(vertices, polygons, problem))
-            reader->Fail("NavPolygons." + problem.field, problem.message);
-    }
+    // Only a loader acts on a rejection; copies and the inspector pass over it.
+    NavMeshProblem problem;
+    if (!NavMeshBuilder::CheckPolygons(vertices, polygons, problem)) v.Reject(problem.field.c_str(), problem.message);
 }
 
 void NavPolygons::OnEnable() { World::Current().GetSystem<NavigationWorld>().MarkDirty(); }

@@ -12,7 +12,9 @@ QM_REGISTER_COMPONENT(CapsuleCollider);
 void CapsuleCollider::visit(FieldVisitor& v) {
     Collider::visit(v);
     v.Field("radius", radius);
+    CheckSize(v, "radius", radius);
     v.Field("height", height);
+    CheckSize(v, "height", height, true);  // shorter than its caps: a sphere
     v.EnumField("direction", direction, {"X", "Y", "Z"});
 }
 

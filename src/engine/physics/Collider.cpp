@@ -1,5 +1,8 @@
 #include "engine/physics/Collider.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/scene/FieldVisitor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
@@ -9,6 +12,13 @@ namespace qm {
 void Collider::visit(FieldVisitor& v) {
     v.Field("isTrigger", isTrigger);
     v.Field("center", center);
+}
+
+void Collider::CheckSize(FieldVisitor& v, const char* name, float value, bool zeroAllowed) {
+    if (value > 0.f || (zeroAllowed && value == 0.f)) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    v.Reject(name, std::string(zeroAllowed ? "must be 0 or more" : "must be above 0") + ", got " + text);
 }
 
 void Collider::OnEnable() { World::Current().GetSystem<PhysicsWorld>().Register(*this); }

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the collider components. A collider joins the physics service while it is enabled and
 // its object active (OnEnable) and leaves it in OnDisable, dropping its contacts without events.
-// Its size follows the object's world scale; the object's tag and layer apply. A solid collider
+// Its size follows the object's world scale; the object's tag and layer apply. Every field may be
+// changed at any time: the service compares them before each step. A solid collider
 // on the same object as a PhysicsBody is that body's shape (the first such collider); every other
 // collider follows its transform.
 #include "engine/scene/ServiceSlot.h"
@@ -26,6 +27,11 @@ public:
     virtual ShapeSpec Spec(const Vec3& worldScale) const = 0;
     // The body this collider is the shape of, if any.
     PhysicsBody* attachedBody() const;
+
+protected:
+    // Content refuses a size below 0 (or 0 itself unless zeroAllowed), naming the field. At run
+    // time a bad size is logged and clamped by the service instead.
+    static void CheckSize(FieldVisitor& v, const char* name, float value, bool zeroAllowed = false);
 
 private:
     friend class PhysicsWorld;

@@ -19,11 +19,20 @@ uint64_t ContactTracker::Key(int a, int b) {
 
 void ContactTracker::BeginStep() {
     overlaps_.clear();
+    crossings_.clear();
     touches_.clear();
     touching_.clear();
 }
 
 void ContactTracker::AddOverlap(int a, int b) { overlaps_.push_back(Key(a, b)); }
+
+void ContactTracker::AddCrossing(int a, int b, float fraction) { crossings_.push_back({Key(a, b), fraction}); }
+
+float ContactTracker::CrossingOrder(uint64_t key) const {
+    auto it = std::lower_bound(crossings_.begin(), crossings_.end(), key,
+                               [](const Crossing& c, uint64_t k) { return c.key < k; });
+    return it != crossings_.end() && it->key == key ? it->fraction : 0.f;
+}
 
 void ContactTracker::AddTouch(int a, int b, const Collision& fromA) {
     // Keys hold the lower record first; flip the view when the pair is stored the other way.
@@ -40,12 +49,14 @@ void ContactTracker::AddTouch(int a, int b, const Collision& fromA) {
     touches_.push_back(t);
 }
 
-void ContactTracker::Queue(Kind kind, uint64_t key, const std::vector<Collider*>& colliders,
+void ContactTracker::Queue(Kind kind, uint64_t key, float order, const std::vector<Collider*>& colliders,
                            const Collision* fromA) {
     const int a = static_cast<int>(key >> 32);
     const int b = static_cast<int>(key & 0xffffffffu);
     Event& e = events_.emplace_back();
     e.kind = kind;
+    e.order = order;
+    e.queued = static_cast<uint32_t>(events_.size());
     e.a = a;
     e.b = b;
     e.serialA = serials_[static_cast<size_t>(a)];
@@ -58,12 +69,28 @@ void ContactTracker::Queue(Kind kind, uint64_t key, const std::vector<Collider*>
 void ContactTracker::EndStep(const std::vector<Collider*>& colliders) {
     std::sort(overlaps_.begin(), overlaps_.end());
     overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end()), overlaps_.end());
+    // Each pair keeps its first crossing (two swept triggers may both report it).
+    std::sort(crossings_.begin(), crossings_.end(), [](const Crossing& x, const Crossing& y) {
+        return x.key != y.key ? x.key < y.key : x.fraction < y.fraction;
+    });
+    crossings_.erase(std::unique(crossings_.begin(), crossings_.end(),
+                                 [](const Crossing& x, const Crossing& y) { return x.key == y.key; }),
+                     crossings_.end());
     for (uint64_t key : overlaps_) {
         const bool was = std::binary_search(lastOverlaps_.begin(), lastOverlaps_.end(), key);
-        Queue(was ? Kind::Stay : Kind::Enter, key, colliders, nullptr);
+        Queue(was ? Kind::Stay : Kind::Enter, key, CrossingOrder(key), colliders, nullptr);
     }
     for (uint64_t key : lastOverlaps_)
-        if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) Queue(Kind::Exit, key, colliders, nullptr);
+        if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key))
+            Queue(Kind::Exit, key, CrossingOrder(key), colliders, nullptr);
+    // Passed through within the step: in and out at once.
+    for (const Crossing& c : crossings_) {
+        if (std::binary_search(overlaps_.begin(), overlaps_.end(), c.key) ||
+            std::binary_search(lastOverlaps_.begin(), lastOverlaps_.end(), c.key))
+            continue;
+        Queue(Kind::Enter, c.key, c.fraction, colliders, nullptr);
+        Queue(Kind::Exit, c.key, c.fraction, colliders, nullptr);
+    }
     std::swap(overlaps_, lastOverlaps_);
 
     // A pair may be reported by more than one manifold: only its first record counts.
@@ -73,9 +100,13 @@ void ContactTracker::EndStep(const std::vector<Collider*>& colliders) {
         if (i > 0 && touches_[i - 1].key == t.key) continue;
         touching_.push_back(t.key);
         if (!std::binary_search(lastTouching_.begin(), lastTouching_.end(), t.key))
-            Queue(Kind::Collision, t.key, colliders, &t.fromA);
+            Queue(Kind::Collision, t.key, 0.f, colliders, &t.fromA);
     }
     std::swap(touching_, lastTouching_);
+    if (!crossings_.empty())
+        std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+            return x.order != y.order ? x.order < y.order : x.queued < y.queued;
+        });
 }
 
 void ContactTracker::Forget(int record) {

@@ -1,6 +1,9 @@
 #pragma once
 // Trigger overlaps and solid touches by pair of collider records, diffed step against step into
 // enter/stay/exit and collision-enter events, then delivered to the components of both objects.
+// A crossing is a pair a swept trigger touched on its way through the step: if the pair does not
+// overlap at the end, it raises an enter and at once an exit (or only the exit when it overlapped
+// before). Events go out in order of contact along the motion (plain overlaps count as 0).
 // Delivery re-checks each side before every hook through the service's serial table (a record's
 // serial changes on every register and unregister), so hooks may destroy, deactivate or rent.
 // Buffers keep their capacity: steady steps allocate nothing.
@@ -18,6 +21,8 @@ public:
 
     void BeginStep();
     void AddOverlap(int a, int b);
+    // A pair touched at `fraction` (0..1) of a swept trigger's motion this step.
+    void AddCrossing(int a, int b, float fraction);
     // A solid touch; `fromA` is the record seen from a (normals toward a).
     void AddTouch(int a, int b, const Collision& fromA);
     // Diffs against the last step and queues the events; `colliders` maps records to components.
@@ -26,7 +31,7 @@ public:
     void Forget(int record);
     void Deliver();
 
-    int OverlapCount() const { return static_cast<int>(overlaps_.size()); }
+    int OverlapCount() const { return static_cast<int>(lastOverlaps_.size()); }  // after the last step
     int PendingEvents() const { return static_cast<int>(events_.size()); }
 
 private:
@@ -35,20 +40,30 @@ private:
         uint64_t key;
         Collision fromA;
     };
+    struct Crossing {
+        uint64_t key;
+        float fraction;
+    };
     struct Event {
         Kind kind;
+        float order;     // fraction of the motion at the contact
+        uint32_t queued; // position in the queue, to keep equal orders as queued
         int a, b;
         uint32_t serialA, serialB;
         Handle<Collider> ca, cb;
         Collision fromA;
     };
     static uint64_t Key(int a, int b);
-    void Queue(Kind kind, uint64_t key, const std::vector<Collider*>& colliders, const Collision* fromA);
+    void Queue(Kind kind, uint64_t key, float order, const std::vector<Collider*>& colliders,
+               const Collision* fromA);
+    // The fraction of this step's first crossing of the pair, or 0 when it has none.
+    float CrossingOrder(uint64_t key) const;
     bool Live(const Event& e) const;
     bool Send(const Event& e, Collider& self, Collider& other, const Collision* collision);
 
     const std::vector<uint32_t>& serials_;
     std::vector<uint64_t> overlaps_, lastOverlaps_;
+    std::vector<Crossing> crossings_;
     std::vector<Touch> touches_;
     std::vector<uint64_t> touching_, lastTouching_;
     std::vector<Event> events_;

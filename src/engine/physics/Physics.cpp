@@ -10,4 +10,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
                                                               hitTriggers);
 }
 
+SlideResult Physics::MoveAndSlide(PhysicsBody& body, const Vec3& velocity, float dt, int maxSlides) {
+    return World::Current().GetSystem<PhysicsWorld>().MoveAndSlide(body, velocity, dt, maxSlides);
+}
+
 }  // namespace qm

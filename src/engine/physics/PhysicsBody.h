@@ -4,7 +4,9 @@
 // kind may be placed directly at any time (a teleport): the service tells that from its own
 // write-back by the transform's version. Gravity is off unless `useGravity` is set. The body's
 // shape is the first solid collider on its object; without one it is a point that carries its
-// triggers. Mass, kind, gravity, drag and locks are read when the body is enabled.
+// triggers. Mass, kind, gravity, drag and locks may be set at any time: the service compares them
+// with what Bullet holds before each step. Kinematic bodies that must not walk through walls move
+// with PhysicsWorld::MoveAndSlide.
 #include "engine/core/Math.h"
 #include "engine/scene/ServiceSlot.h"
 #include "engine/scene/Component.h"

@@ -4,16 +4,20 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/physics/internal/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/PoseVersion.h"
+#include "engine/physics/ShapeQueries.h"
 #include "engine/scene/GameObject.h"
 
 namespace qm {
@@ -24,14 +28,20 @@ constexpr float kMinSize = 0.001f;
 constexpr float kTouchSlop = 0.005f;
 constexpr float kDegToRad = 0.017453292519943295f;
 
-btVector3 Bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 Qm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion Bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat Qm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+constexpr int kMaxSlides = 16;
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// An object's layer as the service uses it: one outside 0..31 is logged at registration and
+// taken as 0.
+int LayerOf(const GameObject& o) { return LayerMatrix::ValidLayer(o.layer) ? o.layer : 0; }
 
-uint32_t LayerBit(const GameObject& o) { return o.layer >= 0 && o.layer < 32 ? 1u << o.layer : 1u; }
+// Every heap allocation Bullet makes goes through here, so benchmarks can hold steps to none.
+std::atomic<long long> g_bulletAllocations{0};
+void* CountedAlloc(size_t size) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountedFree(void* p) { std::free(p); }
+[[maybe_unused]] const bool g_countingBullet = (btAlignedAllocSetCustom(CountedAlloc, CountedFree), true);
 
 // Trigger pairs are tested after the step on the new poses; pairs with nothing dynamic need no
 // narrow phase at all.
@@ -74,15 +84,30 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;  // used while the collider is loose
         std::unique_ptr<btCollisionShape> shape;
         ShapeSpec spec;   // as the collider asked, before validation
+        float reach = 0.f;  // smallest half extent of the validated shape
         Vec3 scale{1.f};
         uint32_t chain = ~0u;
-        uint32_t layer = 1u;
+        uint64_t filter = 0;  // broadphase group (high half) and mask as inserted
         Vec3 center{0.f};
+        btTransform stepFrom = btTransform::getIdentity();  // a trigger's pose as the step began
+        bool sweepable = false;
         bool trigger = false;
         int body = -1;    // body record whose shape this is
         int active = -1;  // position in activeColliders
         bool loose = false;
         bool badPoseLogged = false;
+    };
+    // The body fields Bullet holds, as last handed to it.
+    struct BodySettings {
+        float mass = 1.f;
+        bool kinematic = false, gravity = false;
+        float drag = 0.f, angularDrag = 0.f;
+        bool freezeX = false, freezeY = false, freezeZ = false;
+        bool operator==(const BodySettings&) const = default;
+        static BodySettings Of(const PhysicsBody& b) {
+            return {b.mass, b.isKinematic, b.useGravity, b.drag, b.angularDrag,
+                    b.freezeRotationX, b.freezeRotationY, b.freezeRotationZ};
+        }
     };
     struct BodyRec {
         PhysicsBody* b = nullptr;
@@ -91,12 +116,13 @@ struct PhysicsWorld::Impl {
         int active = -1;
         uint32_t chain = ~0u;
         Vec3 stepVelocity{0.f};
+        BodySettings applied;
         bool inWorld = false;
     };
 
     Impl()
         : config(PoolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config),
-          tracker(serials) {
+          tracker(serials), queries(world, colliderPtrs) {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Push bodies set into walls out within a step or two instead of settling inside.
         world.getSolverInfo().m_erp2 = 0.8f;
@@ -122,7 +148,10 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies, activeBodies;
     ContactTracker tracker;
+    ShapeQueries queries;
+    LayerMatrix matrix;
     btManifoldArray manifolds;
+    std::vector<SweepHit> sweepHits;
 
     bool Registered(int c) const { return c >= 0 && (serials[static_cast<size_t>(c)] & 1u); }
 
@@ -142,7 +171,7 @@ struct PhysicsWorld::Impl {
     // --- shapes and poses
 
     ShapeSpec Validated(const Collider& c, ShapeSpec s) const {
-        const int used = s.kind == ShapeSpec::Box ? 3 : 1;
+        const int used = s.kind == ShapeSpec::Box ? 3 : s.kind == ShapeSpec::Cylinder ? 2 : 1;
         bool bad = false;
         for (int i = 0; i < used; ++i) {
             if (!(s.size[i] > 0.f) || !std::isfinite(s.size[i])) {
@@ -160,11 +189,20 @@ struct PhysicsWorld::Impl {
     static std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& s) {
         switch (s.kind) {
             case ShapeSpec::Sphere: return std::make_unique<btSphereShape>(s.size.x);
-            case ShapeSpec::Box: return std::make_unique<btBoxShape>(Bt(s.size));
+            case ShapeSpec::Box: {
+                auto box = std::make_unique<btBoxShape>(Bt(s.size));
+                box->setMargin(std::min({kBoxMargin, s.size.x, s.size.y, s.size.z}));
+                return box;
+            }
             case ShapeSpec::Capsule:
                 if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.size.x, 2.f * s.size.y);
                 if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.size.x, 2.f * s.size.y);
                 return std::make_unique<btCapsuleShape>(s.size.x, 2.f * s.size.y);
+            case ShapeSpec::Cylinder: {
+                auto cylinder = std::make_unique<btCylinderShape>(btVector3(s.size.x, s.size.y, s.size.x));
+                cylinder->setMargin(std::min({kBoxMargin, s.size.x, s.size.y}));
+                return cylinder;
+            }
         }
         return nullptr;
     }
@@ -194,9 +232,21 @@ struct PhysicsWorld::Impl {
         const ShapeSpec spec = r.c->Spec(r.scale);
         if (r.shape && spec == r.spec) return false;
         r.spec = spec;
-        r.shape = MakeShape(Validated(*r.c, spec));
+        const ShapeSpec valid = Validated(*r.c, spec);
+        r.shape = MakeShape(valid);
+        r.reach = valid.kind == ShapeSpec::Box        ? std::min({valid.size.x, valid.size.y, valid.size.z})
+                  : valid.kind == ShapeSpec::Cylinder ? std::min(valid.size.x, valid.size.y)
+                                                      : valid.size.x;
         return true;
     }
+
+    // Group: the object's layer bit; mask: the layers its layer meets.
+    uint64_t FilterOf(const GameObject& o) const {
+        const int layer = LayerOf(o);
+        return (static_cast<uint64_t>(LayerMatrix::Bit(layer)) << 32) | matrix.Row(layer);
+    }
+    static int Group(uint64_t filter) { return static_cast<int>(static_cast<uint32_t>(filter >> 32)); }
+    static int Mask(uint64_t filter) { return static_cast<int>(static_cast<uint32_t>(filter)); }
 
     void AddLoose(ColliderRec& r, int index) {
         if (!r.object) r.object = std::make_unique<btCollisionObject>();
@@ -209,8 +259,8 @@ struct PhysicsWorld::Impl {
         o.setUserIndex(index);
         btTransform pose;
         if (ShapePose(r, pose)) o.setWorldTransform(pose);
-        r.layer = LayerBit(r.c->gameObject());
-        world.addCollisionObject(&o, static_cast<int>(r.layer), -1);
+        r.filter = FilterOf(r.c->gameObject());
+        world.addCollisionObject(&o, Group(r.filter), Mask(r.filter));
         r.loose = true;
     }
 
@@ -224,8 +274,9 @@ struct PhysicsWorld::Impl {
 
     ColliderRec* ShapeOf(BodyRec& b) { return b.shape >= 0 ? &colliders[static_cast<size_t>(b.shape)] : nullptr; }
 
+    // Reads Bullet's velocity back, unless logic set one that Bullet has not had yet.
     void PullVelocity(BodyRec& b) {
-        if (!b.inWorld) return;
+        if (!b.inWorld || b.b->velocityDirty_) return;
         b.b->velocity_ = Qm(b.rigid->getLinearVelocity());
         b.b->angularVelocity_ = Qm(b.rigid->getAngularVelocity()) / kDegToRad;
     }
@@ -240,40 +291,47 @@ struct PhysicsWorld::Impl {
     void AddRigid(BodyRec& b) {
         ColliderRec& s = *ShapeOf(b);
         PhysicsBody& pb = *b.b;
-        const bool dynamic = !pb.isKinematic;
-        float mass = pb.mass;
-        if (dynamic && !(mass > 0.f && std::isfinite(mass))) {
-            Log::Error("PhysicsBody on '" + pb.gameObject().name + "': mass must be positive; using 1");
-            mass = 1.f;
-        }
         if (!b.rigid) b.rigid = std::make_unique<btRigidBody>(0.f, nullptr, s.shape.get());
         btRigidBody& r = *b.rigid;
         r.setCollisionShape(s.shape.get());
-        btVector3 inertia(0.f, 0.f, 0.f);
-        if (dynamic) s.shape->calculateLocalInertia(mass, inertia);
-        r.setMassProps(dynamic ? mass : 0.f, inertia);
-        r.setCollisionFlags(dynamic ? 0 : btCollisionObject::CF_KINEMATIC_OBJECT);
         r.setFlags(BT_DISABLE_WORLD_GRAVITY);
         r.setActivationState(DISABLE_DEACTIVATION);
-        r.setDamping(std::clamp(pb.drag, 0.f, 1.f), std::clamp(pb.angularDrag, 0.f, 1.f));
-        r.setAngularFactor(btVector3(pb.freezeRotationX ? 0.f : 1.f, pb.freezeRotationY ? 0.f : 1.f,
-                                     pb.freezeRotationZ ? 0.f : 1.f));
         r.setUserIndex(b.shape);
         // Fast small bodies sweep instead of tunnelling through thin walls.
-        const float reach = s.spec.kind == ShapeSpec::Box ? std::min({s.spec.size.x, s.spec.size.y, s.spec.size.z})
-                                                          : std::max(s.spec.size.x, kMinSize);
-        r.setCcdMotionThreshold(reach * 0.5f);
-        r.setCcdSweptSphereRadius(reach * 0.9f);
+        r.setCcdMotionThreshold(std::max(s.reach, kMinSize) * 0.5f);
+        r.setCcdSweptSphereRadius(std::max(s.reach, kMinSize) * 0.9f);
         btTransform pose;
         if (!ShapePose(s, pose)) pose = r.getWorldTransform();
         r.setWorldTransform(pose);
         r.setInterpolationWorldTransform(pose);
-        s.layer = LayerBit(pb.gameObject());
-        world.addRigidBody(&r, static_cast<int>(s.layer), -1);
-        r.setGravity(pb.useGravity ? world.getGravity() : btVector3(0.f, 0.f, 0.f));
+        b.applied = BodySettings::Of(pb);
+        ApplySettings(b);  // before insertion: Bullet files bodies by their kind
+        s.filter = FilterOf(pb.gameObject());
+        world.addRigidBody(&r, Group(s.filter), Mask(s.filter));
         b.inWorld = true;
         b.chain = PoseVersion(pb.gameObject());
         pb.velocityDirty_ = true;
+    }
+
+    // Hands b.applied to Bullet. A switch between kinematic and dynamic re-inserts the body instead.
+    void ApplySettings(BodyRec& b) {
+        const BodySettings& a = b.applied;
+        btRigidBody& r = *b.rigid;
+        const ColliderRec& s = *ShapeOf(b);
+        float mass = a.mass;
+        if (!a.kinematic && !(mass > 0.f && std::isfinite(mass))) {
+            Log::Error("PhysicsBody on '" + b.b->gameObject().name + "': mass must be positive; using 1");
+            mass = 1.f;
+        }
+        btVector3 inertia(0.f, 0.f, 0.f);
+        if (!a.kinematic) s.shape->calculateLocalInertia(mass, inertia);
+        r.setMassProps(a.kinematic ? 0.f : mass, inertia);
+        r.updateInertiaTensor();
+        // After the mass: a zero mass marks the body static.
+        r.setCollisionFlags(a.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0);
+        r.setDamping(std::clamp(a.drag, 0.f, 1.f), std::clamp(a.angularDrag, 0.f, 1.f));
+        r.setAngularFactor(btVector3(a.freezeX ? 0.f : 1.f, a.freezeY ? 0.f : 1.f, a.freezeZ ? 0.f : 1.f));
+        r.setGravity(a.gravity ? world.getGravity() : btVector3(0.f, 0.f, 0.f));
     }
 
     // Decides for every collider of `o` whether it is its body's shape or loose, and places it.
@@ -320,29 +378,44 @@ struct PhysicsWorld::Impl {
     // --- stepping
 
     void SyncBodies() {
-        for (int i : activeBodies) {
-            BodyRec& b = bodies[static_cast<size_t>(i)];
-            PhysicsBody& pb = *b.b;
-            const uint32_t chain = PoseVersion(pb.gameObject());
-            if (b.inWorld && chain != b.chain) {
-                btTransform pose;
-                if (ShapePose(*ShapeOf(b), pose)) {
-                    b.rigid->setWorldTransform(pose);
-                    // Kinematic bodies keep their old interpolation pose so Bullet derives their velocity.
-                    if (!pb.isKinematic) b.rigid->setInterpolationWorldTransform(pose);
-                }
-            }
-            b.chain = chain;
-            if (b.inWorld && pb.velocityDirty_) {
-                b.rigid->setLinearVelocity(Bt(pb.velocity_));
-                b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad));
-            }
-            pb.velocityDirty_ = false;
-            b.stepVelocity = pb.velocity_;
-        }
+        for (int i : activeBodies) SyncBody(bodies[static_cast<size_t>(i)]);
     }
 
-    void SyncColliders() {
+    // Settings, teleports and velocities set by logic since the last step go to Bullet.
+    void SyncBody(BodyRec& b) {
+        PhysicsBody& pb = *b.b;
+        if (b.inWorld) {
+            const BodySettings want = BodySettings::Of(pb);
+            if (want.kinematic != b.applied.kinematic) {
+                RemoveRigid(b);
+                AddRigid(b);
+            } else if (!(want == b.applied)) {
+                b.applied = want;
+                ApplySettings(b);
+            }
+        }
+        const uint32_t chain = PoseVersion(pb.gameObject());
+        if (b.inWorld && (chain != b.chain || ShapeOf(b)->c->center != ShapeOf(b)->center)) {
+            btTransform pose;
+            if (ShapePose(*ShapeOf(b), pose)) {
+                b.rigid->setWorldTransform(pose);
+                // Kinematic bodies keep their old interpolation pose so Bullet derives their velocity.
+                if (!b.applied.kinematic) b.rigid->setInterpolationWorldTransform(pose);
+            }
+        }
+        b.chain = chain;
+        if (b.inWorld && pb.velocityDirty_) {
+            b.rigid->setLinearVelocity(Bt(pb.velocity_));
+            // Bullet's angular factor only scales impulses: a frozen axis drops the given turn too.
+            b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad) * b.rigid->getAngularFactor());
+        }
+        pb.velocityDirty_ = false;
+        b.stepVelocity = pb.velocity_;
+    }
+
+    // `stepStart`: the pass before the Bullet step, where a trigger's swept motion begins (moves
+    // made by logic before it are teleports, never swept).
+    void SyncColliders(bool stepStart) {
         for (int i : activeColliders) {
             ColliderRec& r = colliders[static_cast<size_t>(i)];
             const GameObject& o = r.c->gameObject();
@@ -363,8 +436,7 @@ struct PhysicsWorld::Impl {
             btTransform pose;
             const bool posed = moved && ShapePose(r, pose);
             r.chain = chain;
-            const uint32_t layer = LayerBit(o);
-            if (RefreshShape(r) || layer != r.layer) {
+            if (RefreshShape(r) || FilterOf(o) != r.filter) {
                 // Bullet reads shape and filter at insertion: re-insert.
                 if (r.loose) {
                     RemoveLoose(r);
@@ -374,9 +446,13 @@ struct PhysicsWorld::Impl {
                     RemoveRigid(b);
                     AddRigid(b);
                 }
-                continue;
+            } else if (posed && r.loose) {
+                r.object->setWorldTransform(pose);
             }
-            if (posed && r.loose) r.object->setWorldTransform(pose);
+            if (stepStart) {
+                r.sweepable = r.loose && r.trigger;
+                if (r.sweepable) r.stepFrom = r.object->getWorldTransform();
+            }
         }
     }
 
@@ -403,7 +479,7 @@ struct PhysicsWorld::Impl {
         for (int i : activeBodies) {
             BodyRec& b = bodies[static_cast<size_t>(i)];
             PhysicsBody& pb = *b.b;
-            if (!b.inWorld || pb.isKinematic) continue;
+            if (!b.inWorld || b.applied.kinematic) continue;
             const ColliderRec& s = *ShapeOf(b);
             const btTransform& t = b.rigid->getWorldTransform();
             const Quat rot = Qm(t.getRotation());
@@ -450,6 +526,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A trigger that moved farther than its own reach in the step also reports what it passed.
+    void SweepTriggers() {
+        for (int i : activeColliders) {
+            ColliderRec& r = colliders[static_cast<size_t>(i)];
+            if (!r.sweepable || !r.loose || !r.trigger) continue;
+            const btTransform& to = r.object->getWorldTransform();
+            if ((to.getOrigin() - r.stepFrom.getOrigin()).length() <= r.reach) continue;
+            sweepHits.clear();
+            queries.SweepAll(*r.object, r.stepFrom, to, sweepHits);
+            for (const SweepHit& h : sweepHits) tracker.AddCrossing(i, h.collider, h.fraction);
+        }
+    }
+
     // Velocity going into the step, as contacts report it (after the solve it is already changed).
     Vec3 VelocityOf(int collider) const {
         const int body = colliders[static_cast<size_t>(collider)].body;
@@ -489,15 +578,16 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float step) {
     Impl& m = *impl_;
     m.SyncBodies();
-    m.SyncColliders();
+    m.SyncColliders(true);
     m.world.stepSimulation(step, 1, step);
     m.IntegratePoints(step);
     m.WriteBack();
-    m.SyncColliders();
+    m.SyncColliders(false);
     m.world.updateAabbs();
     m.world.computeOverlappingPairs();
     m.tracker.BeginStep();
     m.CollectTriggers();
+    m.SweepTriggers();
     m.CollectTouches();
     m.tracker.EndStep(m.colliderPtrs);
     m.tracker.Deliver();
@@ -530,9 +620,59 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
     m.world.setGravity(Bt(g));
     for (int i : m.activeBodies) {
         Impl::BodyRec& b = m.bodies[static_cast<size_t>(i)];
-        if (b.inWorld && b.b->useGravity) b.rigid->setGravity(Bt(g));
+        if (b.inWorld && b.applied.gravity) b.rigid->setGravity(Bt(g));
     }
 }
+
+const LayerMatrix& PhysicsWorld::layerMatrix() const { return impl_->matrix; }
+
+void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) { impl_->matrix = matrix; }
+
+void PhysicsWorld::SetLayersMeet(int a, int b, bool meet) {
+    if (!LayerMatrix::ValidLayer(a) || !LayerMatrix::ValidLayer(b)) {
+        Log::Error("SetLayersMeet: layers " + std::to_string(a) + " and " + std::to_string(b) +
+                   " must be in 0..31; the matrix stays");
+        return;
+    }
+    impl_->matrix.Set(a, b, meet);
+}
+
+SlideResult PhysicsWorld::MoveAndSlide(PhysicsBody& body, const Vec3& velocity, float dt, int maxSlides) {
+    Impl& m = *impl_;
+    SlideResult result;
+    const std::string& name = body.gameObject().name;
+    if (!Finite(velocity) || !std::isfinite(dt) || dt < 0.f) {
+        Log::Error("MoveAndSlide on '" + name + "' needs a finite velocity and a time step of 0 or more");
+        return result;
+    }
+    if (!body.slot_.linked() || m.bodies[static_cast<size_t>(body.slot_.index)].active < 0) {
+        Log::Error("MoveAndSlide on '" + name + "': the body is not enabled");
+        return result;
+    }
+    Impl::BodyRec& b = m.bodies[static_cast<size_t>(body.slot_.index)];
+    m.SyncBody(b);  // a kind, pose or size set since the last step counts now
+    if (!b.applied.kinematic) {
+        Log::Error("MoveAndSlide on '" + name + "' needs a kinematic body");
+        return result;
+    }
+    Transform& t = body.transform();
+    const Vec3 motion = velocity * dt;
+    if (!b.inWorld) {
+        // A point body has no shape to stop it.
+        if (motion != Vec3(0.f)) t.SetPosition(t.position() + motion);
+        b.chain = PoseVersion(body.gameObject());
+        result.motion = motion;
+        return result;
+    }
+    m.queries.Slide(*b.rigid, motion, std::clamp(maxSlides, 1, kMaxSlides), result);
+    // Later movers of this step sweep against where this one now stands.
+    m.world.updateSingleAabb(b.rigid.get());
+    if (result.motion != Vec3(0.f)) t.SetPosition(t.position() + result.motion);
+    b.chain = PoseVersion(body.gameObject());
+    return result;
+}
+
+long long PhysicsWorld::BulletAllocations() { return g_bulletAllocations.load(std::memory_order_relaxed); }
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->activeColliders.size()); }
 int PhysicsWorld::TriggerOverlapCount() const { return impl_->tracker.OverlapCount(); }

@@ -6,10 +6,12 @@
 namespace qm {
 
 struct ShapeSpec {
-    enum Kind { Sphere, Box, Capsule };
+    enum Kind { Sphere, Box, Capsule, Cylinder };
     Kind kind = Sphere;
-    Vec3 size{0.f};  // sphere: x radius; box: half extents; capsule: x radius, y half height of the core
-    int axis = 1;    // capsule axis: 0 x, 1 y, 2 z
+    // sphere: x radius; box: half extents; capsule: x radius, y half height of the core;
+    // cylinder: x radius, y half height
+    Vec3 size{0.f};
+    int axis = 1;    // capsule axis: 0 x, 1 y, 2 z (a cylinder stands on y)
     bool operator==(const ShapeSpec&) const = default;
 };
 

@@ -12,6 +12,7 @@ QM_REGISTER_COMPONENT(SphereCollider);
 void SphereCollider::visit(FieldVisitor& v) {
     Collider::visit(v);
     v.Field("radius", radius);
+    CheckSize(v, "radius", radius);
 }
 
 ShapeSpec SphereCollider::Spec(const Vec3& s) const {

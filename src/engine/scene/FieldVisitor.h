@@ -66,6 +66,9 @@ public:
     // A nested record (a struct with its own visit).
     virtual bool BeginRecord(const char* name) = 0;
     virtual void EndRecord() = 0;
+    // A value just visited that the component cannot take (a negative size, a layer outside
+    // 0..31): a content reader fails the file naming the field; other visitors ignore it.
+    virtual void Reject(const char* /*name*/, const std::string& /*message*/) {}
 
     // Typed helpers.
     template <class E, class = std::enable_if_t<std::is_enum_v<E>>>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -64,6 +65,29 @@ protected:
         s.radius = radius;
         s.isTrigger = trigger;
         o.AddComponent<PhysicsBody>();
+        o.AddComponent<ContactProbe>();
+        o.SetActive(true);
+        return o;
+    }
+
+    // A trigger shot flying at `velocity`, on `layer`.
+    GameObject& Shot(const std::string& name, const Vec3& pos, float radius, const Vec3& velocity, int layer = 0) {
+        GameObject& o = Ball(name, pos, radius, true);
+        o.layer = layer;
+        o.GetComponent<PhysicsBody>()->SetVelocity(velocity);
+        return o;
+    }
+
+    // An upright capsule on a kinematic body, standing at `pos` (the capsule's middle).
+    GameObject& Mover(const std::string& name, const Vec3& pos, float radius = 0.5f, int layer = 0) {
+        GameObject& o = world.CreateObject(name);
+        o.SetActive(false);
+        o.layer = layer;
+        o.transform().SetPosition(pos);
+        auto& c = o.AddComponent<CapsuleCollider>();
+        c.radius = radius;
+        c.height = 2.f;
+        o.AddComponent<PhysicsBody>().isKinematic = true;
         o.AddComponent<ContactProbe>();
         o.SetActive(true);
         return o;

@@ -108,6 +108,55 @@ TEST_F(TriggerTest, HooksMayDestroyOrDeactivateEitherSide) {
     }
 }
 
+// 4 units per step, radius 0.1: the end poses never overlap what lies between them.
+TEST_F(TriggerTest, FastTriggerReportsWhatItPassedInOrderAlongItsMotion) {
+    // Made far box first, so record order and pair order disagree with the order along the path.
+    GameObject& far = Box("far", {3, 0, 0}, {1, 1, 1});
+    GameObject& near = Box("near", {1.5f, 0, 0}, {1, 1, 1});
+    GameObject& shot = Shot("shot", {0, 0, 0}, 0.1f, {200, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Probe(shot).events, (Events{"enter:near", "exit:near", "enter:far", "exit:far"}));
+    EXPECT_EQ(Probe(near).events, (Events{"enter:shot", "exit:shot"}));
+    EXPECT_EQ(Probe(far).events, (Events{"enter:shot", "exit:shot"}));
+    Steps(3);
+    EXPECT_EQ(Probe(shot).events.size(), 4u);  // once only
+}
+
+TEST_F(TriggerTest, FastTriggerThatStopsInsideEntersOnceAndStays) {
+    Box("box", {4, 0, 0}, {2, 2, 2});
+    GameObject& shot = Shot("shot", {-0.5f, 0, 0}, 0.1f, {200, 0, 0});  // to x = 3.5, inside
+    Steps(1);
+    shot.GetComponent<PhysicsBody>()->SetVelocity({0, 0, 0});
+    Steps(2);
+    EXPECT_EQ(Probe(shot).events, (Events{"enter:box", "stay:box", "stay:box"}));
+}
+
+TEST_F(TriggerTest, FastTriggerThatEndsItselfOnItsFirstEnterHearsNothingBeyond) {
+    // A shot that ends itself on its first enter never hears the second box.
+    GameObject& first = Box("first", {1.5f, 0, 0}, {1, 1, 1});
+    GameObject& second = Box("second", {3, 0, 0}, {1, 1, 1});
+    GameObject& shot = Shot("shot", {0, 0, 0}, 0.1f, {200, 0, 0});
+    Probe(shot).onEnter = [](ContactProbe& self, Collider&) { self.gameObject().SetActive(false); };
+    Steps(1);
+    EXPECT_EQ(Probe(shot).events, (Events{"enter:first"}));
+    EXPECT_EQ(Probe(first).events, (Events{"enter:shot"}));  // and no exit: the shot left silently
+    EXPECT_TRUE(Probe(second).events.empty());
+}
+
+TEST_F(TriggerTest, SweepsFollowTheLayerMatrixAndSkipTeleports) {
+    Box("wall", {1.5f, 0, 0}, {1, 1, 1}, 12);
+    GameObject& monster = Box("monster", {3, 0, 0}, {1, 1, 1}, 9);
+    physics().SetLayersMeet(10, 12, false);
+    GameObject& shot = Shot("shot", {0, 0, 0}, 0.1f, {200, 0, 0}, 10);
+    Steps(1);
+    EXPECT_EQ(Probe(shot).events, (Events{"enter:monster", "exit:monster"}));
+    // Logic placing it across the monster is a teleport: nothing passed.
+    shot.GetComponent<PhysicsBody>()->SetVelocity({0, 0, 0});
+    shot.transform().SetPosition({6, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Probe(monster).events.size(), 2u);
+}
+
 TEST_F(TriggerTest, TwoSolidCollidersWithoutTriggerRaiseNoTriggerEvents) {
     Box("a", {0, 0, 0}, {2, 2, 2});
     GameObject& b = Box("b", {0.5f, 0, 0}, {2, 2, 2});

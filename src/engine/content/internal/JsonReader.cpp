@@ -73,6 +73,8 @@ void JsonReader::Fail(std::string_view field, std::string message) const {
     throw ContentError{where_, std::string(field), std::move(message)};
 }
 
+void JsonReader::Reject(const char* name, const std::string& message) { Fail(PathOf(name), message); }
+
 std::string JsonReader::PathOf(const char* name) const {
     const std::string& base = frames_.back().path;
     if (!*name) return base;

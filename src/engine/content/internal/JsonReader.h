@@ -53,6 +53,7 @@ public:
     void EndList() override;
     bool BeginRecord(const char* name) override;
     void EndRecord() override;
+    void Reject(const char* name, const std::string& message) override;
 
 private:
     struct Frame {

@@ -1,0 +1,48 @@
+#pragma once
+// Shape casts through the Bullet world for the physics service: the sweep of a fast trigger
+// (every collider it touches on its way) and the collide-and-slide of a kinematic mover. Both
+// follow the layer matrix through the moving object's own broadphase group and mask, and never
+// meet colliders of the moving collider's own scene object. Bullet types stay in the .cpp.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/SlideResult.h"
+
+class btCollisionObject;
+class btCollisionWorld;
+class btTransform;
+class btVector3;
+
+namespace qm {
+
+class Collider;
+
+struct SweepHit {
+    int collider;    // record index
+    float fraction;  // 0..1 of the motion
+};
+
+class ShapeQueries {
+public:
+    ShapeQueries(btCollisionWorld& world, const std::vector<Collider*>& colliders)
+        : world_(world), colliders_(colliders) {}
+
+    // Appends every collider the object's shape touches moving from `from` to `to`, unordered.
+    void SweepAll(const btCollisionObject& self, const btTransform& from, const btTransform& to,
+                  std::vector<SweepHit>& out) const;
+    // Moves `self` by `motion` from where it stands: out of any static or kinematic solid it
+    // overlaps, then along the solids in its way, turning along each contact plane up to
+    // `maxSlides` times. Dynamic bodies and triggers are passed through. Leaves the new pose on
+    // `self` and fills `result` (its motion included).
+    void Slide(btCollisionObject& self, const Vec3& motion, int maxSlides, SlideResult& result) const;
+
+private:
+    // Pushes `self` out of the static or kinematic solids it overlaps.
+    void Depenetrate(btCollisionObject& self, SlideResult& result) const;
+    void Record(SlideResult& result, const btVector3& normal, const btCollisionObject& other) const;
+
+    btCollisionWorld& world_;
+    const std::vector<Collider*>& colliders_;
+};
+
+}  // namespace qm
