@@ -14,9 +14,9 @@ QM_REGISTER_COMPONENT(ArrowEnemy);
 
 namespace {
 constexpr float kLineHeight = 1.f;
-// Our sprites lie on their object's x-z plane and run along local z, so z is the line's length
-// axis ("LineArea" lays its sprite child flat, pointing forward, NearEdge pivot).
-constexpr int kLineLengthAxis = 2;
+// Sprites run along their local y; "LineArea" turns its sprite child to lay that axis along the
+// effect's forward, NearEdge pivot.
+constexpr int kLineLengthAxis = 1;
 constexpr float kLineLength = 13.f;
 constexpr float kLineGrowSeconds = 0.5f;
 constexpr float kArrowLifetime = 5.f;

@@ -18,6 +18,9 @@ class TxtDamage : public qm::Component {
 public:
     qm::Handle<qm::Text3D> _txtDamagePro;
     qm::Tween _damageTweener;
+    // Kept with the class's declared fields; the number neither fades nor reads a stored height.
+    qm::Tween _fadeTweener;
+    float _posY = 0.f;
     qm::Vec3 _endPos{0.f};
     float _fontSize = 0.f;  // the text's size at creation; fonrSizeScale scales it
 

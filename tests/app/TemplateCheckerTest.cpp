@@ -173,7 +173,7 @@ TEST(TemplateCheckerTest, EachBreakageIsReportedWithItsFile) {
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const ContentCopy copy(c.name[0] == 'm' ? "m" : "x");
+        const ContentCopy copy("broken");
         c.breakIt(copy);
         qm::LogCapture quiet;
         const auto problems = TemplateChecker::Check(copy.root());

@@ -10,7 +10,11 @@
 #include "data/SpecManager.h"
 #include "engine/content/TemplateLibrary.h"
 #include "engine/scene/Transform.h"
+#include "engine/content/ComponentRegistry.h"
 #include "support/BattleFixture.h"
+
+// Spawned monsters are copies of a template, so the test kind must be known to the copier.
+QM_REGISTER_COMPONENT(TestMonster);
 
 namespace qm {
 namespace {

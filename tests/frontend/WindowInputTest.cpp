@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ProcessRun.h"
 #include "app/SceneStart.h"
@@ -11,6 +12,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -134,7 +136,11 @@ TEST_F(WindowInputTest, WindowRunsFramesAndClosesOnQuit) {
     const long long before = world.time().frameCount;
     EXPECT_EQ(Frames(15), 15);
     EXPECT_EQ(world.time().frameCount, before + 15);
-    EXPECT_GT(frontEnd->scene().stats().meshInstances, 50);
+    // Every scenery mesh of the arena, and the parts of the hero's body on top.
+    std::vector<MeshRenderer*> meshes;
+    world.FindObjectsOfType(meshes);
+    ASSERT_GT(meshes.size(), 10u);
+    EXPECT_GE(frontEnd->scene().stats().meshInstances, static_cast<int>(meshes.size()) + 5);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);

@@ -87,9 +87,9 @@ TEST_F(RangeEnemyTest, ArrowGrowsAWarningLineTowardTheTargetAndShootsWhereItIsTh
     EXPECT_EQ(line->transform().position(), Vec3(0.f, 1.f, 0.f));
     EXPECT_NEAR(Yaw(line->gameObject()), 90.f, 1e-3f);  // turned toward the target (+x)
     const qm::Transform& strip = line->GetComponentInChildren<qm::SpriteRenderer>()->transform();
-    EXPECT_EQ(strip.localScale().z, 0.f);  // no length yet
+    EXPECT_EQ(strip.localScale(), Vec3(1.f, 0.f, 1.f));  // no length yet
     RunSeconds(0.6f);
-    EXPECT_NEAR(strip.localScale().z, 13.f, 1e-4f);
+    EXPECT_NEAR(strip.localScale().y, 13.f, 1e-4f);
 
     target.transform().SetPosition(Vec3(0.f, 0.f, 5.f));  // moved: the arrow goes where it is now
     monster.OnAniEvent_Attack();
