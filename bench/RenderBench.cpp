@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,11 +20,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/content/SceneManager.h"
 #include "engine/ui/Text3D.h"
 #include "frontend/FrontEnd.h"
-#include "frontend/demo/DemoWalker.h"
 #include "frontend/gl/RenderTarget.h"
 #include "support/AllocationCounter.h"
 
@@ -32,6 +33,27 @@ namespace {
 using namespace qm;
 
 constexpr int kWidth = 540, kHeight = 960, kActors = 300, kEmitters = 4;
+
+// Walks its object round a circle in the body's "Run" pose, so the crowd moves and animates.
+class CircleWalker : public Component {
+public:
+    float radius = 4.f;
+    float speed = 2.f;  // units per second; negative walks the other way
+    float phase = 0.f;  // degrees round the circle at the start
+
+    void OnStart() override {
+        angle_ = glm::radians(phase);
+        if (auto* body = GetComponent<SkinnedMeshRenderer>()) body->SetPoseState("Run");
+    }
+    void Tick() override {
+        angle_ += speed / radius * Time::DeltaTime();
+        transform().SetPosition(Vec3(std::sin(angle_), 0.f, std::cos(angle_)) * radius);
+        transform().SetRotation(LookRotation(Vec3(std::cos(angle_), 0.f, -std::sin(angle_)) * (speed >= 0.f ? 1.f : -1.f)));
+    }
+
+private:
+    float angle_ = 0.f;
+};
 
 struct Arena {
     std::unique_ptr<FrontEnd> frontEnd;
@@ -99,7 +121,7 @@ struct Arena {
             body.look.prop = props[i % 5];
             body.look.headgear = static_cast<BodyHeadgear>(i % 5);
             body.look.bodyColor = {0.3f + 0.1f * static_cast<float>(i % 7), 0.4f, 0.9f - 0.1f * static_cast<float>(i % 5), 1};
-            auto& walk = a.AddComponent<DemoWalker>();
+            auto& walk = a.AddComponent<CircleWalker>();
             walk.radius = 2.f + static_cast<float>(i % 10);
             walk.phase = static_cast<float>(i) * 37.f;
             walk.speed = (i % 2 ? 1.f : -1.f) * (1.5f + 0.1f * static_cast<float>(i % 9));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/TemplateChecker.h"
 #include "data/ContentChecker.h"
 #include "engine/core/Files.h"
 
@@ -19,7 +20,9 @@ void AddCheckContentCommand(CLI::App& app) {
             std::fprintf(stderr, "check-content: %s: not a folder\n", dir.c_str());
             throw CLI::RuntimeError(2);
         }
-        const auto problems = ContentChecker::Check(dir);
+        auto problems = ContentChecker::Check(dir);
+        const auto templateProblems = TemplateChecker::Check(dir);
+        problems.insert(problems.end(), templateProblems.begin(), templateProblems.end());
         for (const SpecProblem& p : problems) std::printf("%s\n", p.Describe().c_str());
         if (problems.empty()) {
             std::printf("check-content: %s: no problem\n", dir.c_str());

@@ -11,7 +11,7 @@
 
 std::shared_ptr<GameOptions> AddGameOptions(CLI::App& app) {
     auto options = std::make_shared<GameOptions>();
-    app.add_option("--scene", options->scene, "scene to start in (default: the demo arena)");
+    app.add_option("--scene", options->scene, "scene to start in (default: the battle, SampleScene 1)");
     return options;
 }
 
@@ -22,7 +22,7 @@ int RunGame(const GameOptions& options) {
         std::fprintf(stderr,
                      "quillmere: cannot start the game window: %s.\n"
                      "  Run it on a desktop session, or under a virtual display: xvfb-run -a quillmere\n"
-                     "  (a headless battle simulator does not exist yet; the tests run with ctest).\n",
+                     "  or watch a battle without a window: quillmere sim --hero FIREBAT --seed 1\n",
                      error.c_str());
         return 2;
     }

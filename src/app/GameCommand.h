@@ -1,12 +1,13 @@
 #pragma once
-// `quillmere [--scene NAME]`: the game in a window. With no display it says so and exits with 2
-// (there is no headless mode to fall back on yet).
+// `quillmere [--scene NAME]`: the game in a window, starting in the battle "SampleScene 1" until
+// the lobby exists. With no display it says so and exits with 2 (`quillmere sim` is the headless
+// battle).
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
 
 struct GameOptions {
-    std::string scene = "Demo";
+    std::string scene = "SampleScene 1";
 };
 
 std::shared_ptr<GameOptions> AddGameOptions(CLI::App& app);

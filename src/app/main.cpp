@@ -4,6 +4,7 @@
 #include "app/CheckContentCommand.h"
 #include "app/GameCommand.h"
 #include "app/SaveCommand.h"
+#include "app/SimCommand.h"
 #include "app/ScreenshotCommand.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     AddCheckContentCommand(app);
     AddSaveCommand(app);
     AddScreenshotCommand(app);
+    AddSimCommand(app);
     const auto game = AddGameOptions(app);
     CLI11_PARSE(app, argc, argv);
     return RunGame(*game);

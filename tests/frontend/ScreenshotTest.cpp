@@ -7,6 +7,10 @@
 #include <string>
 
 #include "ProcessRun.h"
+#include "actors/Actor.h"
+#include "app/SceneStart.h"
+#include "battle/ActorManager.h"
+#include "engine/core/Random.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/content/SceneManager.h"
@@ -17,7 +21,11 @@
 namespace qm {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960, kFrames = 60;
+constexpr int kWidth = 540, kHeight = 960;
+// 12 s of battle: the first wave starts spawning 9 s in, so monsters are on their way.
+constexpr int kFrames = 720;
+// The random source's seed at program start: the headless replay draws the same numbers.
+constexpr uint64_t kStartSeed = 0x5eed5eedULL;
 
 struct Picture {
     int width = 0, height = 0;
@@ -27,6 +35,10 @@ struct Picture {
 
 bool BrightCyan(const unsigned char* p) { return p[0] < 110 && p[1] > 185 && p[2] > 200; }
 bool Bright(const unsigned char* p) { return p[0] > 190 && p[1] > 190 && p[2] > 190; }
+// FIREBAT's body, lit or in shade; nothing else on the field is this red.
+bool FirebatRed(const unsigned char* p) { return p[0] > 140 && p[1] < 110 && p[2] < 80 && p[0] > 2 * p[1]; }
+// The goblin's and the other monsters' body greens are far brighter than the grass.
+bool MonsterGreen(const unsigned char* p) { return p[1] > 130 && p[1] > p[0] + 30 && p[1] > p[2] + 60; }
 
 // Counts pixels of a box (clipped to the picture) that pass `test`.
 template <class F>
@@ -48,10 +60,10 @@ protected:
     std::string xvfb, binary;
 };
 
-TEST_F(ScreenshotTest, DemoSceneShowsTheCrystalWhereItProjectsAndTheHudText) {
-    const std::string out = ::testing::TempDir() + "quillmere_demo_shot.png";
+TEST_F(ScreenshotTest, TheBattleShowsTheCrystalTheHeroAMonsterAndTheHud) {
+    const std::string out = ::testing::TempDir() + "quillmere_battle_shot.png";
     std::remove(out.c_str());
-    const test::ProcessResult run = test::RunCommand(xvfb + test::Quote(binary) + " screenshot --scene Demo --frames " +
+    const test::ProcessResult run = test::RunCommand(xvfb + test::Quote(binary) + " screenshot --scene 'SampleScene 1' --frames " +
                                                      std::to_string(kFrames) + " --size 540x960 --out " + test::Quote(out));
     ASSERT_TRUE(run.exited) << "the screenshot command crashed:\n" << run.output;
     ASSERT_EQ(run.code, 0) << run.output;
@@ -72,30 +84,42 @@ TEST_F(ScreenshotTest, DemoSceneShowsTheCrystalWhereItProjectsAndTheHudText) {
         }
     EXPECT_GT(colours.size(), 200u);
 
-    // The same scene and frames, headless, tell where the crystal and the HUD text must be.
+    // The same battle, headless, tells where everything must be.
     Screen::SetSize(kWidth, kHeight);
-    ASSERT_TRUE(SceneManager::LoadScene("Demo"));
+    Random::Seed(kStartSeed);
+    ASSERT_TRUE(StartScene(world, "SampleScene 1"));
     world.RunFrames(kFrames, 1.f / 60.f);
     Camera* cam = Camera::main();
-    GameObject* crystal = world.FindObject("Crystal");
-    ASSERT_TRUE(cam && crystal);
-    const Vec3 s = cam->WorldToScreenPoint(crystal->transform().position());
-    const int cx = static_cast<int>(s.x), cy = kHeight - static_cast<int>(s.y);
-    const int near = Count(pic, cx - 14, cy - 14, cx + 14, cy + 14, BrightCyan);
-    const int everywhere = Count(pic, 0, 0, kWidth, kHeight, BrightCyan);
-    EXPECT_GT(near, 28 * 28 / 4) << "crystal expected around (" << cx << ", " << cy << ")";
-    EXPECT_LT(everywhere, kWidth * kHeight / 50) << "bright cyan all over: the check would prove nothing";
+    ASSERT_TRUE(cam);
+    auto expectAt = [&](const std::string& what, const Vec3& at, int half, int atLeast, auto test) {
+        const Vec3 s = cam->WorldToScreenPoint(at);
+        const int cx = static_cast<int>(s.x), cy = kHeight - static_cast<int>(s.y);
+        const int near = Count(pic, cx - half, cy - half, cx + half, cy + half, test);
+        const int everywhere = Count(pic, 0, 0, kWidth, kHeight, test);
+        EXPECT_GE(near, atLeast) << what << " expected around (" << cx << ", " << cy << ")";
+        EXPECT_LT(everywhere, kWidth * kHeight / 50) << what << ": its colour is all over, the check would prove nothing";
+    };
+    GameObject* crystal = world.FindObject("Intact");
+    ASSERT_TRUE(crystal);
+    expectAt("the crystal", crystal->transform().position(), 14, 28 * 28 / 4, BrightCyan);
+    GameObject* hero = world.FindObject("FIREBAT");
+    ASSERT_TRUE(hero && hero->activeInHierarchy());
+    expectAt("FIREBAT", hero->transform().position() + Vec3(0, 1, 0), 12, 20, FirebatRed);
+    const ActorManager* manager = ActorManager::Instance();
+    ASSERT_TRUE(manager);
+    ASSERT_FALSE(manager->_monster.empty()) << "wave 1 has begun: a monster is on the field";
+    const Actor* monster = manager->_monster.front().Get();
+    ASSERT_TRUE(monster);
+    expectAt(monster->gameObject().name, monster->transform().position() + Vec3(0, 0.8f, 0), 12, 6, MonsterGreen);
 
-    GameObject* text = world.FindObject("WaveText");
+    GameObject* text = world.FindObject("Label");
     ASSERT_TRUE(text);
     const Rect r = text->GetComponent<RectTransform>()->rect();
     const UiSystem& ui = world.GetSystem<UiSystem>();
     const Vec2 tl = ui.CanvasToWindow({r.x, r.y + r.h});
     const Vec2 br = ui.CanvasToWindow({r.x + r.w, r.y});
     const int textPixels = Count(pic, static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x), static_cast<int>(br.y), Bright);
-    const int barEdge = Count(pic, 0, static_cast<int>(tl.y), 12, static_cast<int>(br.y), Bright);
-    EXPECT_GT(textPixels, 150) << "no text drawn in the HUD's wave text rect";
-    EXPECT_EQ(barEdge, 0) << "the bar beside the text should be plain background";
+    EXPECT_GT(textPixels, 100) << "no text drawn on the HUD's skill button";
 }
 
 TEST_F(ScreenshotTest, BadArgumentsAndUnknownScenesFailWithAMessage) {
@@ -105,8 +129,8 @@ TEST_F(ScreenshotTest, BadArgumentsAndUnknownScenesFailWithAMessage) {
         std::string says;
     };
     const Case cases[] = {
-        {"screenshot --scene Demo --size 12x --out /tmp/x.png", 2, "--size must look like"},
-        {"screenshot --scene Demo --frames 0 --out /tmp/x.png", 2, "--frames must be at least 1"},
+        {"screenshot --scene 'SampleScene 1' --size 12x --out /tmp/x.png", 2, "--size must look like"},
+        {"screenshot --scene 'SampleScene 1' --frames 0 --out /tmp/x.png", 2, "--frames must be at least 1"},
         {"screenshot --scene NoSuchScene --frames 1 --out /tmp/x.png", 1, "did not load"},
     };
     for (const Case& c : cases) {

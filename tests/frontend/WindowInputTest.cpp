@@ -4,18 +4,20 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ProcessRun.h"
+#include "app/SceneStart.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/GameLoop.h"
-#include "frontend/demo/DemoHud.h"
 #include "support/TestWorld.h"
 
 namespace qm {
@@ -40,8 +42,8 @@ void RunInChild(const std::string& testName) {
 
 class WindowInputTest : public test::WorldTest {
 protected:
-    // In the child: a visible window showing the demo scene, focused for input.
-    void OpenDemo() {
+    // In the child: a visible window showing the battle, focused for input.
+    void OpenBattle() {
         std::string error;
         WindowOptions options;
         options.title = "Quillmere window test";
@@ -49,7 +51,7 @@ protected:
         frontEnd = FrontEnd::Open(options, error);
         ASSERT_TRUE(frontEnd) << error;
         frontEnd->Attach(world);
-        ASSERT_TRUE(SceneManager::LoadScene("Demo"));
+        ASSERT_TRUE(StartScene(world, "SampleScene 1"));
         Frames(20);
         const unsigned long id = frontEnd->window().X11Id();
         ASSERT_NE(id, 0ul) << "not an X11 window";
@@ -66,7 +68,7 @@ protected:
 
 TEST_F(WindowInputTest, KeyMovesTheJoystickAndReleasingCentresIt) {
     if (!InChild()) return RunInChild("KeyMovesTheJoystickAndReleasingCentresIt");
-    OpenDemo();
+    OpenBattle();
     const Joystick* stick = Input::GetJoystick("Movement");
     ASSERT_TRUE(stick);
     EXPECT_EQ(stick->Horizontal(), 0.f);
@@ -85,12 +87,11 @@ TEST_F(WindowInputTest, KeyMovesTheJoystickAndReleasingCentresIt) {
 
 TEST_F(WindowInputTest, ClickOnTheHudButtonRaisesItsListener) {
     if (!InChild()) return RunInChild("ClickOnTheHudButtonRaisesItsListener");
-    OpenDemo();
-    GameObject* buttonObject = world.FindObject("Button");
+    OpenBattle();
+    GameObject* buttonObject = world.FindObject("BtnSkill");
     ASSERT_TRUE(buttonObject);
     Button* button = buttonObject->GetComponent<Button>();
-    DemoHud* hud = world.FindObjectOfType<DemoHud>();
-    ASSERT_TRUE(button && hud);
+    ASSERT_TRUE(button);
     int heard = 0;
     button->onClick.AddListener([&heard] { ++heard; });
     // Under Xvfb the drawable is the window size, so canvas-to-window pixels are window points.
@@ -105,17 +106,16 @@ TEST_F(WindowInputTest, ClickOnTheHudButtonRaisesItsListener) {
               0);
     Frames(10);
     EXPECT_EQ(heard, 1);
-    EXPECT_EQ(hud->clicks(), 1);
 }
 
 TEST_F(WindowInputTest, F1ShowsTheOverlayAndARightClickPicksWhatIsUnderIt) {
     if (!InChild()) return RunInChild("F1ShowsTheOverlayAndARightClickPicksWhatIsUnderIt");
-    OpenDemo();
+    OpenBattle();
     EXPECT_FALSE(frontEnd->overlay().visible);
     ASSERT_EQ(Xdotool("key F1"), 0);
     Frames(5);
     EXPECT_TRUE(frontEnd->overlay().visible);
-    GameObject* crystal = world.FindObject("Crystal");
+    GameObject* crystal = world.FindObject("Intact");
     ASSERT_TRUE(crystal);
     const Vec3 s = Camera::main()->WorldToScreenPoint(crystal->transform().position());
     int w = 0, h = 0;
@@ -132,11 +132,15 @@ TEST_F(WindowInputTest, F1ShowsTheOverlayAndARightClickPicksWhatIsUnderIt) {
 
 TEST_F(WindowInputTest, WindowRunsFramesAndClosesOnQuit) {
     if (!InChild()) return RunInChild("WindowRunsFramesAndClosesOnQuit");
-    OpenDemo();
+    OpenBattle();
     const long long before = world.time().frameCount;
     EXPECT_EQ(Frames(15), 15);
     EXPECT_EQ(world.time().frameCount, before + 15);
-    EXPECT_GT(frontEnd->scene().stats().meshInstances, 50);
+    // Every scenery mesh of the arena, and the parts of the hero's body on top.
+    std::vector<MeshRenderer*> meshes;
+    world.FindObjectsOfType(meshes);
+    ASSERT_GT(meshes.size(), 10u);
+    EXPECT_GE(frontEnd->scene().stats().meshInstances, static_cast<int>(meshes.size()) + 5);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);

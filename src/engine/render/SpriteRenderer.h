@@ -1,6 +1,7 @@
 #pragma once
-// A flat sprite lying on its object's local x-z plane (area markers, warning lines, guides):
-// `width` across x, `length` along z. Sprites are procedural and named: "Disc", "Ring", "Square",
+// A flat sprite lying in its object's local x-y plane (area markers, warning lines, guides):
+// `width` across x, `length` along y; content turns the object to lay it on the ground, and a
+// local y scale of 0 hides a line's length. Sprites are procedural and named: "Disc", "Ring", "Square",
 // "Strip" (a line with soft sides), "Arrow". With pivot NearEdge the sprite starts at the object
 // and runs forward, as a line guide needs; Center centres it.
 #include <string>

@@ -1,0 +1,141 @@
+// One frame of the battle scene "SampleScene 1" with N monsters of the shipped kinds chasing the
+// party on the nav mesh and N/2 enemy shots in flight, N = 100, 300, 1000: the world's step
+// (logic ticks and routines, physics, navigation, animation) on one core, split by phase, and the
+// heap allocations per frame (bench/support's counter). Every actor is immortal and the wave
+// director is off, so the crowd stays the same size for the whole measurement.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "actors/ActorPool.h"
+#include "battle/ActorManager.h"
+#include "battle/InGameManager.h"
+#include "data/DBManager.h"
+#include "data/SpecManager.h"
+#include "engine/camera/Screen.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+#include "lobby/CharacterManager.h"
+#include "projectiles/BulletPool.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using namespace qm;
+
+const char* const kMonsters[] = {"Goblin", "Wolf", "Orc", "SkeletonArcher", "Treant", "Shaman"};
+constexpr float kHalfWidth = 7.f, kFront = -10.f, kBack = 14.f;
+
+Vec3 RandomPointInArena() { return {Random::RandomFloat(-kHalfWidth, kHalfWidth), 0.f, Random::RandomFloat(kFront, kBack)}; }
+
+class Battle {
+public:
+    explicit Battle(int monsters) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dataDir_ = pattern;
+        Files::SetDataFolder(dataDir_);
+        world_ = std::make_unique<World>();
+        Screen::SetSize(540, 960);
+        Random::Seed(1);
+        SpecManager::Instance();
+        DBManager::Instance();
+        CharacterManager::BuildCharacterRecords();
+        if (!SceneManager::LoadScene("SampleScene 1")) return;
+        world_->FindObjectOfType<InGameManager>()->SetEnabled(false);
+        world_->Step(1.f / 60.f);  // starts: the first hero joins
+        ActorManager& manager = *ActorManager::Instance();
+        for (const Handle<Actor>& h : manager._player) h->_isImmortal = true;
+        for (int i = 0; i < monsters; ++i) {
+            Actor* m = ActorPool::Instance()->RentalObject(kMonsters[i % 6]);
+            m->transform().SetPosition(RandomPointInArena());
+            m->DieEventHandler.Set(&manager, &ActorManager::OnDieEventHandler);
+            m->InitActor();
+            m->_isImmortal = true;
+            manager._monster.push_back(Handle<Actor>(m));
+        }
+        for (int i = 0; i < monsters / 2; ++i) {
+            DefaultBullet* b = BulletPool::Instance()->RentalObject(i % 2 ? "Arrow" : "ShamanOrb");
+            shots_.push_back(b);
+            Refire(*b);
+        }
+        ok = true;
+    }
+    ~Battle() {
+        world_.reset();
+        Files::SetDataFolder({});
+        std::error_code ec;
+        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+    }
+
+    // A shot that hit (and went back to its pool) or left the arena is fired again from a random
+    // point, so N/2 stay in flight. The shots are enemy shots: they hit heroes and the crystal.
+    void KeepShotsFlying() {
+        for (DefaultBullet*& b : shots_) {
+            const Vec3 p = b->transform().position();
+            if (b->gameObject().activeSelf() && std::abs(p.x) < 12.f && p.z > -16.f && p.z < 18.f) continue;
+            if (!b->gameObject().activeSelf()) b = BulletPool::Instance()->RentalObject(b->gameObject().name);
+            Refire(*b);
+        }
+    }
+
+    World& world() { return *world_; }
+    bool ok = false;
+
+private:
+    void Refire(DefaultBullet& b) {
+        b.transform().SetPosition(RandomPointInArena() + Vec3(0, 1, 0));
+        const float a = Random::RandomFloat(0.f, 6.2831853f);
+        const Vec3 dir{std::sin(a), 0.f, std::cos(a)};
+        b.transform().SetRotation(LookRotation(dir));
+        b.Init(AllianceType::Enemy, nullptr, 1.f, 10.f, nullptr, 1e9f, 0.f, {});
+        b.Fire(dir);
+    }
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<World> world_;
+    std::vector<DefaultBullet*> shots_;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    LogCapture quiet;
+    Battle battle(static_cast<int>(state.range(0)));
+    if (!battle.ok) {
+        state.SkipWithError("the battle scene did not load");
+        return;
+    }
+    // Warm up: monsters reach the party, pools and caches settle.
+    for (int i = 0; i < 240; ++i) {
+        battle.world().Step(1.f / 60.f);
+        battle.KeepShotsFlying();
+    }
+    FramePhaseTimes sum;
+    const long long before = bench::Allocations();
+    for (auto _ : state) {
+        battle.world().Step(1.f / 60.f);
+        battle.KeepShotsFlying();
+        const FramePhaseTimes& t = battle.world().phaseTimes();
+        sum.physics += t.physics;
+        sum.ticks += t.ticks + t.lateTicks + t.starts;
+        sum.routines += t.routines;
+        sum.update += t.update;
+    }
+    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["allocs_per_frame"] = bench::PerIteration(before, state.iterations());
+    state.counters["physics_ms"] = sum.physics / n;
+    state.counters["ticks_ms"] = sum.ticks / n;
+    state.counters["routines_ms"] = sum.routines / n;
+    state.counters["nav_anim_tween_ms"] = sum.update / n;
+    state.counters["monsters"] = static_cast<double>(ActorManager::Instance()->_monster.size());
+}
+BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

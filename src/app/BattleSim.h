@@ -1,0 +1,28 @@
+#pragma once
+// A battle of "SampleScene 1" run headless at a fixed frame delta: the chosen hero is the main
+// hero and fights on its own (the joystick stays at rest). The spec tables and the save come
+// from the content folders; the save is a fresh copy of the packaged one in a temporary data
+// folder, removed afterwards, so the player's own save is never read or written. The same
+// options give the same report.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/BattleReport.h"
+
+struct SimOptions {
+    std::string hero = "FIREBAT";  // a HeroSpec Name
+    uint64_t seed = 1;
+    double timeLimit = 1200.0;     // game seconds; the battle is cut off there
+    float frameDelta = 1.f / 60.f;
+};
+
+class BattleSim {
+public:
+    // Called once per wave with a line such as "wave 3: spawned out at 48.3 s, ..."
+    using WaveLine = std::function<void(const std::string&)>;
+
+    // Empty, with `error` set, when the hero is unknown or the scene does not load.
+    static std::optional<BattleReport> Run(const SimOptions& options, const WaveLine& onWave, std::string& error);
+};

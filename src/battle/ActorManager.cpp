@@ -1,0 +1,309 @@
+#include "battle/ActorManager.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "actors/ActorPool.h"
+#include "actors/PlayerActor.h"
+#include "actors/PlayerWeapon.h"
+#include "core/EffectPool.h"
+#include "core/Util.h"
+#include "core/VfxEffect.h"
+#include "data/SpecManager.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/navigation/DestinationSetter.h"
+#include "engine/navigation/PathFollower.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "lobby/CharacterManager.h"
+#include "units/EnemyActor.h"
+
+// Managers before the actors they drive.
+QM_REGISTER_COMPONENT_ORDER(ActorManager, -100);
+
+namespace {
+
+// PlayerAbility.MutiplyValue: a percentage of a base value as an amount.
+float Percent(float percent, float base) { return percent * 0.01f * base; }
+
+// What the level-up cards have picked so far. The cards (PlayerAbility) are not in the game yet,
+// so every count is 0 and no percentage applies; the upgrade calls still run, since level 0
+// resets attack power, range and speed from their maximums.
+struct PickCounts {
+    int heroLevel = 0;  // the hero's own count (_firePlayerUpCount ... _minePlayerUpCount)
+    int _attackPowerCount = 0, _attackRange = 0, _maxHp = 0, _skillCoolCount = 0, _attackSpeedCount = 0;
+    float _ValueAttack = 0.f, _ValueAttackRange = 0.f, _ValueMaxHp = 0.f, _ValueSkillCool = 0.f,
+          _ValueAttackSpeed = 0.f;
+};
+constexpr PickCounts kPicks{};
+
+void RemoveActor(std::vector<qm::Handle<Actor>>& list, Actor* actor) {
+    auto it = std::find(list.begin(), list.end(), actor);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+void ActorManager::visit(qm::FieldVisitor& v) {
+    v.List("_player", _player);
+    v.Field("_currentPlayerIdx", _currentPlayerIdx);
+    v.Ref("_btnSkill", _btnSkill);
+    v.Ref("_playerSpawnPos", _playerSpawnPos);
+    v.Field("_isDodgeOn", _isDodgeOn);
+    v.Field("_maxDodgeTimer", _maxDodgeTimer);
+    v.Field("_currentDodgeTimer", _currentDodgeTimer);
+}
+
+void ActorManager::OnStart() {
+    OnAddPlayerHandler.Set(this, &ActorManager::InitActor);
+    const int chosen = CharacterManager::currentCharacter;
+    OnAddPlayerHandler.Invoke(chosen == 0 ? 1 : chosen);
+}
+
+void ActorManager::OnDestroy() { OnAddPlayerHandler.Remove(this, &ActorManager::InitActor); }
+
+void ActorManager::Tick() {
+    _currentDodgeTimer += qm::Time::DeltaTime();
+    if (_maxDodgeTimer <= _currentDodgeTimer) _isDodgeOn = true;
+}
+
+void ActorManager::InitActor(int idx) {
+    const HeroSpec* row = SpecManager::GetHeroSpec(idx);
+    if (!row) {
+        qm::Log::Error("no hero spec row " + std::to_string(idx));
+        return;
+    }
+    for (const qm::Handle<Actor>& member : _player) {
+        if (!member || member->_idx != idx) continue;
+        AcotorAbilityUp(dynamic_cast<PlayerActor*>(member.Get()), false);
+        member->UpdateHp();
+        return;
+    }
+    ObjectPool<Actor>* pool = ActorPool::Instance();
+    Actor* rented = pool ? pool->RentalObject(row->Name) : nullptr;
+    auto* hero = dynamic_cast<PlayerActor*>(rented);
+    if (!hero) {
+        if (rented) qm::Log::Error(row->Name + " is not a hero template");
+        return;
+    }
+    if (_playerSpawnPos) hero->transform().SetPosition(_playerSpawnPos->transform().position());
+    hero->DieEventHandler.Set(this, &ActorManager::OnDieEventHandler);
+    const bool isMain = !_currentPlayer;
+    if (isMain) _currentPlayer.Reset(hero);
+    hero->InitActor();
+    ActorSetting(hero, isMain);
+    AcotorAbilityUp(hero, false);
+    CommonPlayer(hero);
+    hero->_hp = hero->_hpMax;
+    _player.emplace_back(hero);
+    hero->UpdateHp();
+}
+
+void ActorManager::AcotorAbilityUp(PlayerActor* player, bool /*rePlayer*/) {
+    if (!player) return;
+    const int level = kPicks.heroLevel;  // PlayerAbility's count for hero player->_idx
+    player->AttackPowerUp(Percent(10.f, player->_attackPower), level);
+    player->AttackPowerRangeUp(Percent(2.f, player->_attackRange), level);
+    player->HpUpAbility(Percent(10.f, player->_hpMax), level);
+    // The 20 % heal (HpUp.GetEffect(player, 20)) comes with the level-up abilities.
+    player->SkillCoolDown(Percent(2.f, player->_maxSkillTimer), level);
+    player->UpdateHp();
+}
+
+void ActorManager::CommonPlayer(PlayerActor* player) {
+    if (!player) return;
+    const PickCounts& p = kPicks;  // PlayerAbility's party-wide counts and percentages
+    player->AttackPowerUp(Percent(p._ValueAttack, player->_attackPower), p._attackPowerCount);
+    player->AttackPowerRangeUp(Percent(p._ValueAttackRange, player->_attackRange), p._attackRange);
+    player->HpUpAbility(Percent(p._ValueMaxHp, player->_hpMax), p._maxHp);
+    player->SkillCoolDown(Percent(p._ValueSkillCool, player->_maxSkillTimer), p._skillCoolCount);
+    player->AttackSpeedUp(Percent(p._ValueAttackSpeed, player->_attackSpeed), p._attackSpeedCount);
+    player->UpdateHp();
+}
+
+void ActorManager::ActorSetting(Actor* actor, bool isMain) {
+    auto* hero = dynamic_cast<PlayerActor*>(actor);
+    if (!hero) return;
+    qm::PathFollower* path = hero->_aiPath.Get();
+    PlayerWeapon* weapon = hero->GetComponent<PlayerWeapon>();
+    if (isMain) {
+        // The dodge trail would take hero->_renderer here (motion trails come later).
+        if (path) path->canMove = false;
+        hero->_playerType = PlayerType::Main;
+        if (weapon) weapon->UpdateWeapon(true);
+        if (path) path->avoidance = false;
+        hero->UpdateAttackEffect(true);
+        hero->UpdateGunEffect(false);
+        OnClickSkill(hero);
+        // The HUD's follow camera would be pointed at the hero here (MNUi.PutCameraPlayer).
+    } else {
+        if (path) path->canMove = true;
+        hero->_playerType = PlayerType::Sub;
+        if (path) path->avoidance = true;
+        if (weapon) weapon->UpdateWeapon(false);
+        hero->UpdateAttackEffect(false);
+        hero->UpdateGunEffect(true);
+        hero->StopRoutine(hero->_skillCorutine);
+    }
+}
+
+void ActorManager::SetCurrentPlayer() {
+    // Also with no one left (the crystal gone first): there is nobody to hand the role to.
+    if (_player.size() <= 1) return;
+    _currentPlayerIdx += 1;
+    if (_currentPlayerIdx >= static_cast<int>(_player.size())) _currentPlayerIdx = 1;
+    _currentPlayer = _player[static_cast<size_t>(_currentPlayerIdx)];
+    ActorSetting(_currentPlayer.Get(), true);
+    qm::GameObject* leader = _currentPlayer ? &_currentPlayer->gameObject() : nullptr;
+    for (size_t i = 1; i < _player.size(); ++i) {
+        if (Actor* member = _player[i].Get())
+            if (qm::DestinationSetter* follow = member->_aiDestination.Get()) follow->target.Reset(leader);
+    }
+}
+
+void ActorManager::OnClickSwichPlayer() {
+    Actor* current = _currentPlayer.Get();
+    if (!current) return;
+    ActorSetting(current, false);
+    current->AttackStopCorutine();
+    SetCurrentPlayer();
+}
+
+void ActorManager::OnClickDodge() {
+    if (!_isDodgeOn) return;
+    auto* hero = dynamic_cast<PlayerActor*>(_currentPlayer.Get());
+    if (!hero) return;
+    // The "dash" sound and the ghost trail join with sound and motion trails.
+    _currentDodgeTimer = 0.f;
+    _isDodgeOn = false;
+    hero->_isDash = true;
+    hero->SetState(ActorState::Roll);
+    hero->AttackStopCorutine();
+    // The body follows its transform (PhysicsBody::MovePosition sets it), so moving the
+    // transform is moving the body; default easing, frame clock.
+    qm::Transform& t = hero->transform();
+    qm::Handle<PlayerActor> dashing(hero);
+    qm::Tweens::Move(t, t.position() + t.forward() * 5.f, 0.5f).OnComplete([dashing] {
+        if (PlayerActor* h = dashing.Get()) {
+            h->_isDash = false;
+            h->SetState(ActorState::Idle);
+        }
+    });
+}
+
+void ActorManager::OnClickSkill(PlayerActor* actor) {
+    qm::Button* button = _btnSkill.Get();
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    qm::Handle<PlayerActor> hero(actor);
+    button->onClick.AddListener([hero] {
+        if (PlayerActor* h = hero.Get()) h->OnClickSkill();
+    });
+}
+
+void ActorManager::SetSkillBtn(PlayerActor* actor) { OnClickSkill(actor); }
+
+float ActorManager::CalculateDodgeCool() const { return 1.f - _currentDodgeTimer / _maxDodgeTimer; }
+
+void ActorManager::OnDieEventHandler(Actor* deadActor) {
+    if (!deadActor) return;
+    deadActor->DieEventHandler.Remove(this, &ActorManager::OnDieEventHandler);
+    if (deadActor->_allianceType == AllianceType::Player) {
+        // The "dead" sound joins with sound.
+        deadActor->AttackStopCorutine();
+        RemoveActor(_player, deadActor);
+        if (_currentPlayer == deadActor) SetCurrentPlayer();
+        if (deadActor->_unitType != UnitType::Cristal)
+            if (ObjectPool<Actor>* pool = ActorPool::Instance()) pool->ReturnObject(deadActor);
+        if ((deadActor->_idx == 0 || _player.size() == 1) && !_gameOverStarted) {
+            _gameOverStarted = true;
+            StartRoutine(ViewGameOverUi());
+        }
+        return;
+    }
+    if (auto* monster = dynamic_cast<EnemyActor*>(deadActor)) {
+        if (VfxEffect* area = monster->_area.Get())
+            if (auto* effects = EffectPool::Instance()) effects->ReturnObject(area);
+    }
+    if (auto* effects = EffectPool::Instance()) {
+        if (VfxEffect* fx = effects->RentalObject("FX_Monster_Death_1")) {
+            fx->transform().SetPosition(deadActor->transform().position());
+            fx->Init();
+        }
+    }
+    if (ObjectPool<Actor>* pool = ActorPool::Instance()) pool->ReturnObject(deadActor);
+    // The "monDead" sound joins with sound.
+    RemoveActor(_monster, deadActor);
+}
+
+qm::Routine ActorManager::ViewGameOverUi() {
+    co_await qm::Wait(1.f);
+    OnGameOverHandler.Invoke();
+}
+
+const std::vector<qm::Handle<Actor>>* ActorManager::Candidates(AllianceType aType) const {
+    switch (aType) {
+        case AllianceType::Player: return &_monster;
+        case AllianceType::Enemy: return &_player;
+        case AllianceType::Natural: break;
+    }
+    return nullptr;
+}
+
+Actor* ActorManager::GetNearstEnemy(AllianceType aType, qm::Vec3 myPos, float recognitionRange,
+                                     Actor* /*myActor*/) const {
+    const auto* candidates = Candidates(aType);
+    if (!candidates) return nullptr;
+    Actor* best = nullptr;
+    float bestDistance = FLT_MAX;
+    for (const qm::Handle<Actor>& h : *candidates) {
+        Actor* a = h.Get();
+        if (!a || a->IsDead()) continue;
+        const float d = Util::DistanceNoSqrt(myPos, a->transform().position());
+        if (d < bestDistance) {
+            best = a;
+            bestDistance = d;
+        }
+    }
+    return recognitionRange * recognitionRange < bestDistance ? nullptr : best;
+}
+
+std::vector<qm::Handle<Actor>> ActorManager::GetNearstEnemys(AllianceType myType, qm::Vec3 myPos,
+                                                               float recognitionRange) const {
+    std::vector<qm::Handle<Actor>> found;
+    GetNearstEnemys(myType, myPos, recognitionRange, found);
+    return found;
+}
+
+void ActorManager::GetNearstEnemys(AllianceType myType, qm::Vec3 myPos, float recognitionRange,
+                                   std::vector<qm::Handle<Actor>>& out) const {
+    out.clear();
+    const auto* candidates = Candidates(myType);
+    if (!candidates) return;
+    const float range2 = recognitionRange * recognitionRange;
+    for (const qm::Handle<Actor>& h : *candidates) {
+        Actor* a = h.Get();
+        if (!a || a->IsDead() || !a->gameObject().activeInHierarchy()) continue;
+        if (range2 > Util::DistanceNoSqrt(myPos, a->transform().position())) out.push_back(h);
+    }
+}
+
+Actor* ActorManager::GetRandomNearstEnemy(AllianceType aType, qm::Vec3 myPos, float recognitionRange) {
+    _randomPick.clear();
+    if (const auto* candidates = Candidates(aType)) {
+        for (const qm::Handle<Actor>& h : *candidates) {
+            Actor* a = h.Get();
+            if (!a || a->IsDead() || !a->gameObject().activeInHierarchy()) continue;
+            if (recognitionRange > qm::Distance(myPos, a->transform().position()) - a->_bodyRadius)
+                _randomPick.push_back(h);
+        }
+    }
+    const int i = qm::Random::RandomInt(0, static_cast<int>(_randomPick.size()));
+    return _randomPick.empty() ? nullptr : _randomPick[static_cast<size_t>(i)].Get();
+}

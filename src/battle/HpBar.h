@@ -1,0 +1,32 @@
+#pragma once
+// Screen-space health bar. Each SetValue slides the bar linearly from where it stands to the new
+// fraction in 0.1 s (one value tween per bar, kept and restarted), and prints the number on the
+// optional label. Pooled bars keep their tween across uses.
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/tween/Tween.h"
+
+namespace qm {
+class Slider;
+class Text;
+}  // namespace qm
+
+class HpBar : public qm::Component {
+public:
+    qm::Handle<qm::Slider> _slide;
+    qm::Handle<qm::Text> _text;  // may be absent
+    qm::Tween _slidTweener;
+
+    void visit(qm::FieldVisitor& v) override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    // Label shows `current` as an integer.
+    void SetValue(int current, int max);
+    // Label shows `current` in general floating-point format. The actors use this form.
+    void SetValue(float current, float max);
+
+private:
+    void CreateTweener();
+    void SlideTo(float fraction);
+};

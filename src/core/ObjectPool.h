@@ -1,0 +1,199 @@
+#pragma once
+// Named pool of template copies. Per template name it keeps a queue of idle copies (inactive,
+// oldest returned first) and the list of copies on loan; it makes `_poolCount` copies of each
+// template when the scene starts and one more whenever a rental finds the queue empty.
+// A copy's scene-object name is its pool key, which is how a returned copy finds its queue.
+//
+// Accessor: ObjectPool<T> is MonoSingleton<ObjectPool<T>>, so each element type has one pool and
+// the concrete pools (EffectPool, BulletPool, ActorPool) add nothing: EffectPool::Instance() is
+// the inherited ObjectPool<VfxEffect>::Instance() and hands back the EffectPool of the scene.
+//
+// Names are taken as string_view so callers passing a literal ("FX_Monster_Death_1") build no
+// std::string per rental; the maps look them up without conversion (std::less<>).
+// Once warm (every queue and the loan list as large as the battle needs) nothing allocates.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/MonoSingleton.h"
+#include "core/ObjectInfo.h"
+#include "core/RingQueue.h"
+#include "engine/scene/FieldVisitor.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/World.h"
+
+template <class T>
+class ObjectPool : public MonoSingleton<ObjectPool<T>> {
+public:
+    std::vector<ObjectInfo> _prefabInfos;
+
+    ObjectPool() = default;
+    // A copy carries the content list only; its own on-create builds its queues and copies.
+    ObjectPool(const ObjectPool& other) : MonoSingleton<ObjectPool<T>>(other), _prefabInfos(other._prefabInfos) {}
+
+    void visit(qm::FieldVisitor& v) override { v.List("_prefabInfos", _prefabInfos); }
+
+    // The copy the next rental of `name` hands out, without renting it. On an empty queue a new
+    // copy is made and queued as it is (active).
+    virtual T* Peek(std::string_view name);
+    // Lends a copy, active. None (and an error) for a name that is not registered.
+    virtual T* RentalObject(std::string_view name);
+    // Takes a copy back, inactive.
+    virtual void ReturnObject(T* obj);
+    // Takes back every copy on loan.
+    void ForceReturnAllObjects();
+
+protected:
+    using Queue = RingQueue<qm::Handle<T>>;
+
+    void OnCreate() override;
+    virtual T* CreateElement(std::string_view name);
+
+    std::map<std::string, ObjectInfo, std::less<>> _originals;
+    std::map<std::string, Queue, std::less<>> _pool;
+    std::vector<qm::Handle<T>> _rentObjects;
+
+private:
+    static void NotExisting(std::string_view name) { qm::Log::Error(std::string(name) + " is not existing."); }
+    Queue* FindQueue(std::string_view name) {
+        auto it = _pool.find(name);
+        return it == _pool.end() ? nullptr : &it->second;
+    }
+    // Copies destroyed behind the pool's back (with a parent they were left under) are dropped
+    // from the head rather than handed out.
+    static void DropDeadHead(Queue& queue) {
+        while (!queue.empty() && !queue.front()) queue.pop_front();
+    }
+};
+
+template <class T>
+void ObjectPool<T>::OnCreate() {
+    MonoSingleton<ObjectPool<T>>::OnCreate();
+    std::vector<std::string> order;
+    for (const ObjectInfo& info : _prefabInfos) {
+        // A missing template still gets its key, so CreateElement reports it as an invalid prefab.
+        const qm::GameObject* prefab = info._prefab.Get();
+        std::string key = prefab ? prefab->name : info._prefab.name;
+        if (_originals.contains(key)) {
+            qm::Log::Error(key + " is already in originals.");
+            continue;
+        }
+        _originals.emplace(key, info);
+        _pool[key].reserve(static_cast<size_t>(info._poolCount > 0 ? info._poolCount : 1));
+        order.push_back(std::move(key));
+    }
+    size_t total = 0;
+    for (const std::string& key : order) {
+        const int count = _originals.find(key)->second._poolCount;
+        Queue& queue = _pool.find(key)->second;
+        for (int i = 0; i < count; ++i) {
+            T* copy = CreateElement(key);
+            if (!copy) break;
+            copy->gameObject().SetActive(false);
+            queue.push_back(qm::Handle<T>(copy));
+        }
+        total += static_cast<size_t>(count > 0 ? count : 0);
+    }
+    _rentObjects.reserve(total);
+}
+
+template <class T>
+T* ObjectPool<T>::CreateElement(std::string_view name) {
+    auto it = _originals.find(name);
+    const qm::GameObject* prefab = it == _originals.end() ? nullptr : it->second._prefab.Get();
+    if (!prefab) {
+        qm::Log::Error(std::string(name) + " is invalid prefab.");
+        return nullptr;
+    }
+    // Root of the active scene, with the template's own pose and active flag.
+    qm::GameObject& copy = qm::Instantiate(*prefab);
+    copy.name = it->first;
+    T* element = copy.GetComponent<T>();
+    if (!element) {
+        // A template without the pooled component cannot be lent; keep no orphan copy around.
+        qm::Log::Error(std::string(name) + " is invalid prefab.");
+        qm::DestroyImmediate(&copy);
+    }
+    return element;
+}
+
+template <class T>
+T* ObjectPool<T>::RentalObject(std::string_view name) {
+    Queue* queue = FindQueue(name);
+    if (!queue) {
+        NotExisting(name);
+        return nullptr;
+    }
+    DropDeadHead(*queue);
+    T* element = nullptr;
+    if (!queue->empty()) {
+        element = queue->front().Get();
+        queue->pop_front();
+    } else {
+        element = CreateElement(name);
+        if (!element) return nullptr;
+    }
+    _rentObjects.push_back(qm::Handle<T>(element));
+    element->gameObject().SetActive(true);
+    return element;
+}
+
+template <class T>
+T* ObjectPool<T>::Peek(std::string_view name) {
+    Queue* queue = FindQueue(name);
+    if (!queue) {
+        NotExisting(name);
+        return nullptr;
+    }
+    DropDeadHead(*queue);
+    if (queue->empty()) {
+        T* element = CreateElement(name);
+        if (!element) return nullptr;
+        queue->push_back(qm::Handle<T>(element));
+    }
+    return queue->front().Get();
+}
+
+template <class T>
+void ObjectPool<T>::ReturnObject(T* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    qm::GameObject& object = obj->gameObject();
+    object.SetActive(false);
+    Queue* queue = FindQueue(object.name);
+    if (!queue) {
+        NotExisting(object.name);
+        qm::DestroyImmediate(&object);
+        return;
+    }
+    for (auto it = _rentObjects.begin(); it != _rentObjects.end(); ++it) {
+        if (it->Get() != obj) continue;
+        queue->push_back(*it);
+        _rentObjects.erase(it);
+        return;
+    }
+    if (queue->contains(obj)) return;  // a second return of an idle copy
+    qm::Log::Info("The game object is not managed by ObjectPool. name : " + object.name);
+    qm::Destroy(&object);
+}
+
+template <class T>
+void ObjectPool<T>::ForceReturnAllObjects() {
+    // By index: a disable hook may return or rent, which changes the list under the loop.
+    for (size_t i = 0; i < _rentObjects.size(); ++i) {
+        qm::Handle<T> element = _rentObjects[i];
+        if (!element) continue;
+        qm::GameObject& object = element->gameObject();
+        object.SetActive(false);
+        if (Queue* queue = FindQueue(object.name)) {
+            queue->push_back(element);
+        } else {
+            // Renamed while on loan: it cannot be filed, so it goes as ReturnObject would send it.
+            NotExisting(object.name);
+            qm::DestroyImmediate(&object);
+        }
+    }
+    _rentObjects.clear();
+}

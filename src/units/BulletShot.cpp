@@ -1,0 +1,22 @@
+#include "units/BulletShot.h"
+
+#include "actors/Actor.h"
+#include "projectiles/BulletPool.h"
+
+DefaultBullet* BulletShot::Arm(const std::string& name, qm::Quat rotation, qm::Vec3 position, Actor& shooter,
+                               Actor* target, float speed, float duration, float splashRange) {
+    auto* pool = BulletPool::Instance();
+    DefaultBullet* bullet = pool ? pool->RentalObject(name) : nullptr;
+    if (!bullet) return nullptr;
+    qm::Transform& t = bullet->transform();
+    t.SetRotation(rotation);
+    t.SetPosition(position);
+    bullet->Init(shooter._allianceType, target, shooter._attackPower, speed, &shooter, duration, splashRange, nullptr);
+    bullet->gameObject().SetActive(true);
+    return bullet;
+}
+
+qm::Vec3 BulletShot::PointOf(const qm::Handle<qm::GameObject>& point, const Actor& shooter) {
+    const qm::GameObject* object = point.Get();
+    return object ? object->transform().position() : shooter.transform().position();
+}

@@ -1,0 +1,77 @@
+#include "units/IcePlayer.h"
+
+#include <string>
+
+#include "core/VfxEffect.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
+#include "engine/core/Log.h"
+#include "projectiles/DefaultBullet.h"
+#include "units/BulletShot.h"
+
+QM_REGISTER_COMPONENT(IcePlayer);
+
+namespace {
+constexpr float kShotLifetime = 5.f;
+constexpr float kShockWaveScale = 10.f;
+constexpr int kFirstTableCount = 4;  // _numCount[0] is the start offset of a 4-shot volley
+}  // namespace
+
+void IcePlayer::visit(qm::FieldVisitor& v) {
+    PlayerActor::visit(v);
+    v.Field("_spreadAngle", _spreadAngle);
+    v.Field("_shootNum", _shootNum);
+    v.List("_numCount", _numCount);
+    v.Ref("_muzzle", _muzzle);
+    v.Field("_projectileName", _projectileName);
+    v.Field("_prjSpeed", _prjSpeed);
+    v.Field("_isSkillOn", _isSkillOn);
+}
+
+void IcePlayer::SetBeginAttack() {
+    if (IsDead() || !_goTarget) {
+        if (_archerMainAttack) StopRoutine(_archerMainAttack);
+        return;
+    }
+    if (qm::SqrMagnitude(_direction) == 0.f) SetAnim("Attack");
+}
+
+void IcePlayer::OnAniEvent_AttackBegin() {
+    SetBeginAttack();
+    LookTarget();
+}
+
+void IcePlayer::OnAniEvent_Attack() {
+    // MGSound.PlayEffectSound("ice") belongs here once sound exists.
+    const int slot = _shootNum - kFirstTableCount;
+    if (slot < 0 || slot >= static_cast<int>(_numCount.size())) {
+        // A count outside the table has no start angle; fire nothing rather than guess one.
+        qm::Log::Error(gameObject().name + ": _shootNum " + std::to_string(_shootNum) +
+                       " has no start angle in _numCount (needs 4.." +
+                       std::to_string(kFirstTableCount + static_cast<int>(_numCount.size()) - 1) + ")");
+        return;
+    }
+    const qm::Vec3 up = transform().up();
+    qm::Quat q = glm::angleAxis(glm::radians(-static_cast<float>(_numCount[static_cast<size_t>(slot)])), up) *
+                 transform().rotation();
+    const qm::Quat step = glm::angleAxis(glm::radians(static_cast<float>(_spreadAngle)), up);
+    const qm::Vec3 muzzle = BulletShot::PointOf(_muzzle, *this);
+    for (int i = 0; i < _shootNum; ++i) {
+        if (DefaultBullet* shot =
+                BulletShot::Arm(_projectileName, q, muzzle, *this, _goTarget.Get(), _prjSpeed, kShotLifetime, 0.f)) {
+            shot->Fire(shot->transform().forward());
+        }
+        q = step * q;
+    }
+}
+
+void IcePlayer::OnAniEvent_AttackEnd() {}
+
+qm::Routine IcePlayer::OnSkill() {
+    // MGSound.PlayEffectSound("iceSkill") belongs here once sound exists.
+    if (VfxEffect* wave = CreateAttackEffect(transform().position(), "FX_ShockWave")) {
+        // TiggerEffect.Init(this, 0) binds the wave's damage zone here once trigger zones exist.
+        wave->transform().SetLocalScale(qm::Vec3(kShockWaveScale));
+    }
+    co_return;
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/EffectPool.h"
+#include "engine/scene/TemplateLibrary.h"
+#include "support/TestWorld.h"
+
+namespace {
+using qm::GameObject;
+using qm::LogLevel;
+
+class ObjectPoolTest : public qm::test::WorldTest {
+protected:
+    // A template served by EffectPool; duration -1 so no copy returns itself during a test.
+    GameObject& EffectTemplate(const std::string& name) {
+        GameObject& t = world.templates().Create(name);
+        t.AddComponent<VfxEffect>().duration = -1.f;
+        return t;
+    }
+    // The pool on an object built inactive and then switched on, as a scene load does.
+    EffectPool& Pool(const std::vector<std::pair<std::string, int>>& entries) {
+        GameObject& holder = world.CreateObject("Pools");
+        holder.SetActive(false);
+        EffectPool& pool = holder.AddComponent<EffectPool>();
+        for (const auto& [name, count] : entries) pool._prefabInfos.push_back({qm::TemplateRef{name}, count});
+        holder.SetActive(true);
+        return pool;
+    }
+    std::vector<GameObject*> Copies(const std::string& name) {
+        std::vector<GameObject*> found;
+        world.ForEachObject([&](GameObject& o) {
+            if (o.name == name && o.GetComponent<VfxEffect>()) found.push_back(&o);
+        });
+        return found;
+    }
+};
+
+TEST_F(ObjectPoolTest, PreCreatesInactiveCopiesNamedLikeTheTemplateAndGrowsOnDemand) {
+    EffectTemplate("Spark");
+    EffectPool& pool = Pool({{"Spark", 3}});
+    ASSERT_EQ(EffectPool::Instance(), &pool);
+
+    std::vector<GameObject*> copies = Copies("Spark");
+    ASSERT_EQ(copies.size(), 3u);
+    for (GameObject* c : copies) {
+        EXPECT_FALSE(c->activeSelf());
+        EXPECT_EQ(c->parent(), nullptr);
+    }
+
+    std::vector<VfxEffect*> rented;
+    for (int i = 0; i < 4; ++i) rented.push_back(pool.RentalObject("Spark"));
+    for (VfxEffect* e : rented) {
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->gameObject().activeSelf());
+    }
+    EXPECT_EQ(Copies("Spark").size(), 4u);
+    EXPECT_NE(rented[3], rented[0]);
+    EXPECT_NE(rented[3], rented[1]);
+    EXPECT_NE(rented[3], rented[2]);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ObjectPoolTest, RentalsHandOutIdleCopiesOldestReturnedFirst) {
+    EffectTemplate("Spark");
+    EffectPool& pool = Pool({{"Spark", 3}});
+    VfxEffect* a = pool.RentalObject("Spark");
+    VfxEffect* b = pool.RentalObject("Spark");
+    VfxEffect* c = pool.RentalObject("Spark");
+    pool.ReturnObject(b);
+    pool.ReturnObject(c);
+    pool.ReturnObject(a);
+    EXPECT_FALSE(b->gameObject().activeSelf());
+    EXPECT_EQ(pool.RentalObject("Spark"), b);
+    EXPECT_EQ(pool.RentalObject("Spark"), c);
+    EXPECT_EQ(pool.RentalObject("Spark"), a);
+    EXPECT_EQ(Copies("Spark").size(), 3u);
+}
+
+TEST_F(ObjectPoolTest, PeekOnAnEmptyQueueMakesTheCopyTheNextRentalHandsOut) {
+    EffectTemplate("Spark");
+    EffectPool& pool = Pool({{"Spark", 1}});
+    pool.RentalObject("Spark");
+    VfxEffect* peeked = pool.Peek("Spark");
+    ASSERT_NE(peeked, nullptr);
+    EXPECT_TRUE(peeked->gameObject().activeSelf());  // queued as created, not deactivated
+    EXPECT_EQ(pool.Peek("Spark"), peeked);           // peeking does not take it
+    EXPECT_EQ(Copies("Spark").size(), 2u);
+    EXPECT_EQ(pool.RentalObject("Spark"), peeked);
+    EXPECT_EQ(Copies("Spark").size(), 2u);
+}
+
+TEST_F(ObjectPoolTest, AfterForceReturnAllALaterReturnChangesNothing) {
+    EffectTemplate("Spark");
+    EffectTemplate("Smoke");
+    EffectPool& pool = Pool({{"Spark", 2}, {"Smoke", 1}});
+    VfxEffect* s1 = pool.RentalObject("Spark");
+    VfxEffect* s2 = pool.RentalObject("Spark");
+    VfxEffect* k = pool.RentalObject("Smoke");
+    pool.ForceReturnAllObjects();
+    for (VfxEffect* e : {s1, s2, k}) EXPECT_FALSE(e->gameObject().activeSelf());
+
+    pool.ReturnObject(s1);  // already idle: no second queue entry, nothing destroyed
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(s1->IsAlive());
+    EXPECT_EQ(log.Lines().size(), 0u);
+    VfxEffect* r1 = pool.RentalObject("Spark");
+    VfxEffect* r2 = pool.RentalObject("Spark");
+    VfxEffect* r3 = pool.RentalObject("Spark");
+    EXPECT_EQ(r1, s1);
+    EXPECT_EQ(r2, s2);
+    EXPECT_NE(r3, s1);  // a duplicate entry would hand s1 out twice
+    EXPECT_EQ(pool.RentalObject("Smoke"), k);
+}
+
+TEST_F(ObjectPoolTest, UnknownNamesAndDoubleRegistrationsAreReported) {
+    EffectTemplate("Spark");
+    EffectPool& pool = Pool({{"Spark", 2}, {"Spark", 5}});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Spark is already in originals."));
+    EXPECT_EQ(Copies("Spark").size(), 2u);  // the first registration stays
+
+    EXPECT_EQ(pool.RentalObject("Ghost"), nullptr);
+    EXPECT_EQ(pool.Peek("Ghost"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Ghost is not existing."));
+}
+
+TEST_F(ObjectPoolTest, ATemplateWithoutTheElementComponentIsAnInvalidPrefab) {
+    world.templates().Create("Bare");
+    EffectPool& pool = Pool({{"Bare", 2}});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Bare is invalid prefab."));
+    EXPECT_EQ(pool.RentalObject("Bare"), nullptr);
+    int bare = 0;
+    world.ForEachObject([&](GameObject& o) { bare += o.name == "Bare"; });
+    EXPECT_EQ(bare, 0);
+}
+
+TEST_F(ObjectPoolTest, ReturningAnObjectOfAnUnknownNameDestroysItAtOnce) {
+    EffectTemplate("Spark");
+    EffectPool& pool = Pool({{"Spark", 1}});
+    VfxEffect* rented = pool.RentalObject("Spark");
+    rented->gameObject().name = "Renamed";  // renaming breaks the way back
+    qm::Handle<VfxEffect> handle(rented);
+    pool.ReturnObject(rented);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Renamed is not existing."));
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(ObjectPoolTest, ReturningAnObjectThePoolNeverLentDestroysItAtTheEndOfTheFrame) {
+    EffectTemplate("Spark");
+    EffectPool& pool = Pool({{"Spark", 1}});
+    GameObject& stranger = world.CreateObject("Spark");
+    qm::Handle<VfxEffect> handle(&stranger.AddComponent<VfxEffect>());
+    pool.ReturnObject(handle.Get());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "The game object is not managed by ObjectPool. name : Spark"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(handle);  // still there until the frame ends
+    EXPECT_FALSE(stranger.activeSelf());
+    world.Step(1.f / 60.f);
+    EXPECT_FALSE(handle);
+    EXPECT_NE(pool.RentalObject("Spark"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "units/UnitFixture.h"
+
+#include <cmath>
+
+#include "battle/ActorManager.h"
+#include "battle/HpBar.h"
+#include "battle/MNUi.h"
+#include "core/EffectPool.h"
+#include "data/SpecManager.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/TemplateLibrary.h"
+#include "engine/navigation/DestinationSetter.h"
+#include "engine/navigation/PathFollower.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text3D.h"
+#include "projectiles/BulletPool.h"
+#include "units/TxtDamage.h"
+
+QM_REGISTER_COMPONENT(RecordingBullet);
+
+void RecordingBullet::Fire(qm::Vec3 v) {
+    DefaultBullet::Fire(v);
+    fireVector = v;
+    fired.emplace_back(this);
+}
+
+namespace qm::test {
+
+namespace {
+template <class Pool>
+Pool& PoolOf(World& world, const char* name, std::initializer_list<const char*> templates, int count) {
+    GameObject& object = world.CreateObject(name);
+    object.SetActive(false);
+    auto& pool = object.AddComponent<Pool>();
+    for (const char* t : templates) {
+        ObjectInfo info;
+        info._prefab.name = t;
+        info._poolCount = count;
+        pool._prefabInfos.push_back(info);
+    }
+    object.SetActive(true);
+    return pool;
+}
+}  // namespace
+
+void UnitFixture::SetUp() {
+    BattleFixture::SetUp();
+    RecordingBullet::fired.clear();
+    manager = &AddActorManager();
+    hud = &AddHud();
+}
+
+void UnitFixture::TearDown() {
+    RecordingBullet::fired.clear();
+    BattleFixture::TearDown();
+}
+
+MonsterSpec& UnitFixture::Row() {
+    for (MonsterSpec& row : SpecManager::_monsterData)
+        if (row.Index == kRow) return row;
+    MonsterSpec row;
+    row.Index = kRow;
+    row.Name = "TestMonster";
+    row.HP = 100.f;
+    row.Atk = 10.f;
+    row.AtkSpd = 1.f;
+    row.AtkDelay = 1.f;
+    row.Range = 5.f;
+    row.DetectRng = 20.f;
+    row.MoveSpd = 2.f;
+    row.ProjectileSpd = 8.f;
+    SpecManager::_monsterData.push_back(row);
+    // The vector may have moved: point the index at the rows again.
+    SpecManager::_monsterDataDic.clear();
+    for (const MonsterSpec& r : SpecManager::_monsterData) SpecManager::_monsterDataDic[r.Index] = &r;
+    return SpecManager::_monsterData.back();
+}
+
+EffectPool& UnitFixture::AddEffects() {
+    for (const char* name : {"Drop_Key", "Drop_Jewel", "SolidArea", "Laser", "FX_Heal", "Shield", "FX_ShockWave"})
+        world.templates().Create(name).AddComponent<VfxEffect>().duration = -1.f;
+
+    GameObject& text = world.templates().Create("TxtDamage");
+    text.AddComponent<VfxEffect>().duration = -1.f;
+    auto& label = text.AddComponent<Text3D>();
+    text.AddComponent<TxtDamage>()._txtDamagePro.Reset(&label);
+
+    GameObject& bar = world.templates().Create("UIPlayerHp");
+    bar.AddComponent<VfxEffect>().duration = -1.f;
+    bar.AddComponent<HpBar>();
+
+    GameObject& line = world.templates().Create("LineArea");
+    line.AddComponent<VfxEffect>().duration = -1.f;
+    auto& strip = world.templates().AddChild(line, "Line").AddComponent<SpriteRenderer>();
+    strip.sprite = "Strip";
+    strip.pivot = SpritePivot::NearEdge;
+
+    return PoolOf<EffectPool>(world, "EffectPool",
+                              {"TxtDamage", "Drop_Key", "Drop_Jewel", "UIPlayerHp", "SolidArea", "LineArea",
+                               "Laser", "FX_Heal", "Shield", "FX_ShockWave"},
+                              2);
+}
+
+BulletPool& UnitFixture::AddBullets() {
+    world.templates().Create(kShot).AddComponent<RecordingBullet>();
+    return PoolOf<BulletPool>(world, "BulletPool", {kShot}, 4);
+}
+
+GameObject& UnitFixture::ActorObject(const std::string& name, Vec3 position) {
+    GameObject& object = world.CreateObject(name);
+    object.transform().SetPosition(position);
+    return object;
+}
+
+void UnitFixture::AddFollower(GameObject& object) {
+    object.AddComponent<PathFollower>();
+    object.AddComponent<DestinationSetter>();
+}
+
+Actor& UnitFixture::MakeTarget(Vec3 position, float bodyRadius) {
+    Actor& actor = ActorObject("Target", position).AddComponent<Actor>();
+    actor._allianceType = AllianceType::Player;
+    actor._hp = actor._hpMax = 100.f;
+    actor._bodyRadius = bodyRadius;
+    ListPlayer(actor);
+    return actor;
+}
+
+void UnitFixture::ListMonster(Actor& monster) { manager->_monster.emplace_back(&monster); }
+void UnitFixture::ListPlayer(Actor& actor) { manager->_player.emplace_back(&actor); }
+
+int UnitFixture::CountActive(const std::string& name) const {
+    int count = 0;
+    world.ForEachObject([&](GameObject& o) {
+        if (o.name == name && o.activeInHierarchy()) ++count;
+    });
+    return count;
+}
+
+float UnitFixture::Yaw(const GameObject& object) {
+    const Vec3 f = object.transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+}  // namespace qm::test
