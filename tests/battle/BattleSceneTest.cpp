@@ -27,3 +27,44 @@ TEST_F(BattleSceneTest, TheSceneStartsWithTheHeroAndSpawnsTheFirstWave) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+struct WallPush {
+    Vec2 stick;
+    const char* wall;
+};
+
+class BattleWallsTest : public test::BattleFixture, public ::testing::WithParamInterface<WallPush> {};
+
+// The main hero moves by placing itself (its path follower stands, canMove off), so what keeps it
+// inside the arena is its agent being held on the walkable area: pushed into a wall for 12 s, it
+// walks up to it and stays on the arena side (inner faces at x = -8 and 8, z = -12 and 15).
+TEST_P(BattleWallsTest, TheMainHeroIsStoppedByTheWall) {
+    ASSERT_TRUE(LoadBattleScene());
+    RunFrames(1);
+    Actor* hero = ActorManager::Instance()->_currentPlayer.Get();
+    ASSERT_NE(hero, nullptr);
+    SetStick(GetParam().stick);
+    Vec3 low(0.f), high(0.f);
+    for (int i = 0; i < 600; ++i) {
+        RunFrames(1);
+        low = glm::min(low, hero->transform().position());
+        high = glm::max(high, hero->transform().position());
+    }
+    EXPECT_GE(low.x, -8.f + 0.4f);
+    EXPECT_LE(high.x, 8.f - 0.4f);
+    EXPECT_GE(low.z, -12.f + 0.4f);
+    EXPECT_LE(high.z, 15.f - 0.4f);
+    // It did walk up to the wall.
+    EXPECT_GT(glm::length(high - low), 3.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, BattleWallsTest,
+                         ::testing::Values(WallPush{{-1.f, 0.f}, "left"}, WallPush{{1.f, 0.f}, "right"},
+                                           WallPush{{0.f, -1.f}, "near"}, WallPush{{0.f, 1.f}, "far"}),
+                         [](const auto& info) { return std::string(info.param.wall); });
+
+}  // namespace
+}  // namespace qm
