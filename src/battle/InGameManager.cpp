@@ -54,7 +54,10 @@ void InGameManager::Init() { StartRoutine(StartWave(_nextWaveTimer)); }
 qm::Routine InGameManager::StartWave(float timer) {
     const std::vector<const ChapterSpec*> rows = SpecManager::GetChapterSpec(_currentWave);
     if (rows.empty()) {
-        qm::Log::Error("no chapter rows for wave " + std::to_string(_currentWave));
+        // A hole in the chapter table: nothing can spawn, so rather than wait forever the
+        // chapter ends here, as it would after its last wave.
+        qm::Log::Error("no chapter rows for wave " + std::to_string(_currentWave) + "; the chapter ends here");
+        EndChapter();
         co_return;
     }
     CristalActive(rows.front()->CristalCnt);
@@ -93,6 +96,9 @@ qm::Routine InGameManager::SpawnEnemy(std::vector<const ChapterSpec*> spec, floa
         }
         pickList.insert(pickList.end(), static_cast<size_t>(std::max(row->MobCnt, 0)), record);
     }
+    if (gates < 1 && mobCnt > 0)
+        qm::Log::Warning("wave " + std::to_string(_currentWave) + " opens no spawn point (CristalCnt " +
+                         std::to_string(gates) + "); its monsters come out of the first one");
     int spawned = 0;
     while (spawned < mobCnt && !pickList.empty()) {
         const int a = qm::Random::RandomInt(0, static_cast<int>(pickList.size()));
@@ -143,13 +149,18 @@ void InGameManager::CheckMonster() {
     const ChapterSpec* lastRow = SpecManager::GetChapterSpecs(static_cast<int>(SpecManager::_chapterData.size()));
     const int lastWave = lastRow ? lastRow->Wave : 0;
     if (_currentWave == lastWave + 1) {
-        _isChapterComplete = true;
-        if (ActorManager* m = ActorManager::Instance()) m->OnGameOverHandler.Invoke();
+        EndChapter();
         return;
     }
     if (_levelUp == 1) StartRoutine(OnSelect());
     StartRoutine(StartWave(_nextWaveTimer));
     _isWaveOn = true;
+}
+
+void InGameManager::EndChapter() {
+    if (_isChapterComplete) return;
+    _isChapterComplete = true;
+    if (ActorManager* m = ActorManager::Instance()) m->OnGameOverHandler.Invoke();
 }
 
 void InGameManager::CristalActive(int cnt) {

@@ -48,5 +48,7 @@ public:
     float GetTimer(int monsterCnt, float maxTimer) const;
 
 private:
+    // Raises the game over once; the director does nothing more afterwards.
+    void EndChapter();
     bool _isChapterComplete = false;  // game over raised; nothing more happens
 };

@@ -150,5 +150,31 @@ TEST_F(InGameManagerTest, AWaveWithoutMonstersSpawnsNothingAndEndsAtOnce) {
     EXPECT_TRUE(manager->_monster.empty());
 }
 
+// Broken chapter tables: a wave with no rows ends the chapter cleanly (once, with an error)
+// instead of leaving the battle waiting forever; a wave that opens no spawn point still spawns,
+// out of the first one, with a warning.
+TEST_F(InGameManagerTest, AWaveMissingFromTheChapterEndsTheBattleOnce) {
+    LogCapture log;
+    MakeBattle({Row(1, 1, 1.f), Row(3, 1, 1.f)});  // wave 2 has no rows
+    auto& gameOver = MakeObject("Result").AddComponent<CallCounter>();
+    manager->OnGameOverHandler.Set(&gameOver, &CallCounter::Call);
+    ASSERT_TRUE(RunUntil([&] { return manager->_monster.size() == 1u; }, 10.f));
+    KillAll();
+    ASSERT_TRUE(RunUntil([&] { return gameOver.calls == 1; }, 2.f));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no chapter rows for wave 2; the chapter ends here"));
+    RunSeconds(12.f);
+    EXPECT_EQ(gameOver.calls, 1);
+    EXPECT_TRUE(manager->_monster.empty());
+}
+
+TEST_F(InGameManagerTest, AWaveThatOpensNoSpawnPointSpawnsAtTheFirstOneWithAWarning) {
+    LogCapture log;
+    MakeBattle({Row(1, 1, 1.f, 1, 0, /*cristalCnt*/ 0)});
+    ASSERT_TRUE(RunUntil([&] { return manager->_monster.size() == 1u; }, 10.f));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "wave 1 opens no spawn point (CristalCnt 0); its monsters come out of the first one"));
+    const Vec3 p = manager->_monster[0]->transform().position();
+    EXPECT_NEAR(glm::length(Vec3(p.x, 0.f, p.z) - Vec3(10.f, 0.f, 4.f)), 1.f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace qm
