@@ -10,6 +10,7 @@
 #include "battle/InGameManager.h"
 #include "battle/MNUi.h"
 #include "core/EffectPool.h"
+#include "projectiles/BulletPool.h"
 #include "data/DBManager.h"
 #include "data/SpecManager.h"
 #include "engine/camera/Camera.h"
@@ -116,6 +117,10 @@ ActorPool& BattleFixture::AddActorPool(std::initializer_list<std::string> templa
 
 EffectPool& BattleFixture::AddEffectPool(std::initializer_list<std::string> templates, int count) {
     return AddPool<EffectPool>(world, "EffectPool", templates, count);
+}
+
+BulletPool& BattleFixture::AddBulletPool(std::initializer_list<std::string> templates, int count) {
+    return AddPool<BulletPool>(world, "BulletPool", templates, count);
 }
 
 void BattleFixture::SetChapter(std::vector<ChapterSpec> rows) {

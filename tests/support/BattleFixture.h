@@ -20,6 +20,7 @@
 class Actor;
 class ActorManager;
 class ActorPool;
+class BulletPool;
 class EffectPool;
 class InGameManager;
 class MNUi;
@@ -47,6 +48,7 @@ protected:
     // Pools of content templates by name, `count` copies each made in advance.
     ActorPool& AddActorPool(std::initializer_list<std::string> templates, int count = 1);
     EffectPool& AddEffectPool(std::initializer_list<std::string> templates, int count = 1);
+    BulletPool& AddBulletPool(std::initializer_list<std::string> templates, int count = 1);
 
     // Replaces the chapter table with these rows (Index set to their position, from 1).
     void SetChapter(std::vector<ChapterSpec> rows);

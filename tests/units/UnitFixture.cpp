@@ -27,22 +27,6 @@ void RecordingBullet::Fire(qm::Vec3 v) {
 
 namespace qm::test {
 
-namespace {
-template <class Pool>
-Pool& PoolOf(World& world, const char* name, std::initializer_list<const char*> templates, int count) {
-    GameObject& object = world.CreateObject(name);
-    object.SetActive(false);
-    auto& pool = object.AddComponent<Pool>();
-    for (const char* t : templates) {
-        ObjectInfo info;
-        info._prefab.name = t;
-        info._poolCount = count;
-        pool._prefabInfos.push_back(info);
-    }
-    object.SetActive(true);
-    return pool;
-}
-}  // namespace
 
 void UnitFixture::SetUp() {
     BattleFixture::SetUp();
@@ -96,15 +80,14 @@ EffectPool& UnitFixture::AddEffects() {
     strip.sprite = "Strip";
     strip.pivot = SpritePivot::NearEdge;
 
-    return PoolOf<EffectPool>(world, "EffectPool",
-                              {"TxtDamage", "Drop_Key", "Drop_Jewel", "UIPlayerHp", "SolidArea", "LineArea",
-                               "Laser", "FX_Heal", "Shield", "FX_ShockWave"},
-                              2);
+    return AddEffectPool({"TxtDamage", "Drop_Key", "Drop_Jewel", "UIPlayerHp", "SolidArea", "LineArea", "Laser",
+                          "FX_Heal", "Shield", "FX_ShockWave"},
+                         2);
 }
 
 BulletPool& UnitFixture::AddBullets() {
     world.templates().Create(kShot).AddComponent<RecordingBullet>();
-    return PoolOf<BulletPool>(world, "BulletPool", {kShot}, 4);
+    return AddBulletPool({kShot}, 4);
 }
 
 GameObject& UnitFixture::ActorObject(const std::string& name, Vec3 position) {
