@@ -20,7 +20,11 @@ class Collider;
 
 class PlanarSlide {
 public:
-    explicit PlanarSlide(const std::vector<Collider*>& colliders) : colliders_(colliders) {}
+    explicit PlanarSlide(const std::vector<Collider*>& colliders) : colliders_(colliders) {
+        outlines_.reserve(kTypicalBlockers);
+    }
+    // Blockers near one mover in a packed crowd, with room to spare: buffers start this big.
+    static constexpr int kTypicalBlockers = 64;
 
     // Reads the outlines of the mover and of the blockers near it; false (nothing changed) when
     // any of them, or the motion, is not planar as described above.

@@ -26,7 +26,9 @@ struct SweepHit {
 class ShapeQueries {
 public:
     ShapeQueries(btCollisionWorld& world, const std::vector<Collider*>& colliders)
-        : world_(world), colliders_(colliders), planar_(colliders) {}
+        : world_(world), colliders_(colliders), planar_(colliders) {
+        blockers_.reserve(PlanarSlide::kTypicalBlockers);
+    }
 
     // Appends every collider the object's shape touches moving from `from` to `to`, unordered.
     void SweepAll(const btCollisionObject& self, const btTransform& from, const btTransform& to,
