@@ -1,11 +1,16 @@
 #include "engine/navigation/NavigationWorld.h"
 
+#include <DetourAlloc.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <RecastAlloc.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +32,18 @@ namespace {
 // current path follows the destination.
 constexpr float kRepathDistance = 0.3f;
 constexpr float kMinAgentSize = 0.05f;
+
+// Every heap allocation Recast and Detour make goes through here, so benchmarks can hold steps
+// and queries to none (their default allocator calls malloc, which operator new counting misses).
+std::atomic<long long> g_detourAllocations{0};
+template <class Hint> void* CountedAlloc(size_t size, Hint) {
+    g_detourAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountedFree(void* p) { std::free(p); }
+[[maybe_unused]] const bool g_countingDetour =
+    (dtAllocSetCustom(CountedAlloc<dtAllocHint>, CountedFree), rcAllocSetCustom(CountedAlloc<rcAllocHint>, CountedFree),
+     true);
 
 Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -288,10 +305,28 @@ struct NavigationWorld::Impl {
         return true;
     }
 
+    // Walks the agent of a follower that moves itself (updatePosition off) to where its object
+    // stands, keeping its path; false when the object is farther than the agent's radius from
+    // where that walk along the mesh ends.
+    bool TakePosition(FollowerRec& r) {
+        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        const Vec3 p = r.f->transform().position();
+        if (p.x == ag.npos[0] && p.z == ag.npos[2]) return true;
+        ag.corridor.movePosition(&p.x, query.get(), &filter);
+        const Vec3 at = V(ag.corridor.getPos());
+        if (Flat(at, p) > ag.params.radius) return false;
+        std::copy(&at.x, &at.x + 3, ag.npos);
+        return true;
+    }
+
     void Sync(FollowerRec& r) {
         PathFollower& f = *r.f;
-        // Moved by logic (a knockback, a spawn): re-placed where it now stands.
-        if (r.agent >= 0 && PoseVersion(f.gameObject()) != r.pose) Leave(r);
+        if (r.agent >= 0) {
+            // Moved by logic (a knockback, a spawn): re-placed where it now stands. A follower
+            // that moves itself is followed along the mesh instead, unless it left its agent far
+            // behind (a teleport).
+            if (f.updatePosition ? PoseVersion(f.gameObject()) != r.pose : !TakePosition(r)) Leave(r);
+        }
         if (r.agent < 0 && !Join(r)) return;
         const dtCrowdAgentParams p = ParamsOf(f);
         if (!Same(p, r.applied)) {
@@ -333,8 +368,10 @@ struct NavigationWorld::Impl {
         PathFollower& f = *r.f;
         const dtCrowdAgent& ag = *crowd->getAgent(r.agent);
         Transform& t = f.transform();
-        const Vec3 pos = V(ag.npos);
-        if (pos != t.position()) t.SetPosition(pos);
+        if (f.updatePosition) {
+            const Vec3 pos = V(ag.npos);
+            if (pos != t.position()) t.SetPosition(pos);
+        }
         f.velocity_ = V(ag.vel);
         const Vec3 flat(f.velocity_.x, 0.f, f.velocity_.z);
         if (f.updateRotation && glm::length(flat) > 0.1f) t.SetRotation(LookRotation(flat));
@@ -400,6 +437,8 @@ NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Ve
     for (int i = 0; i < ncorners; ++i) corners.push_back(V(&m.pathCorners[static_cast<size_t>(i) * 3]));
     return partial ? PathStatus::Partial : PathStatus::Complete;
 }
+
+long long NavigationWorld::DetourAllocations() { return g_detourAllocations.load(std::memory_order_relaxed); }
 
 int NavigationWorld::AgentCount() const { return impl_->inCrowd; }
 int NavigationWorld::Capacity() const { return impl_->capacity; }

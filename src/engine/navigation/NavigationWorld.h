@@ -43,6 +43,9 @@ public:
     // Empty unless Complete or Partial. At most kMaxPathCorners corners (a longer path is cut and
     // reported Partial). Allocates nothing once `corners` has grown to the paths asked for.
     PathStatus FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners);
+    // Heap allocations Recast and Detour have made in this process (all their memory goes
+    // through a counter).
+    static long long DetourAllocations();
     int AgentCount() const;  // followers in the crowd now
     int Capacity() const;    // the crowd's size from NavMeshSettings.maxAgents (0 before a build)
     // Paths planned for followers since the world began: new destinations far from the last one,

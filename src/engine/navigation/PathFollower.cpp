@@ -21,6 +21,7 @@ void PathFollower::visit(FieldVisitor& v) {
     v.Field("endReachedDistance", endReachedDistance);
     v.Field("avoidance", avoidance);
     v.Field("updateRotation", updateRotation);
+    v.Field("updatePosition", updatePosition);
 }
 
 void PathFollower::OnEnable() { World::Current().GetSystem<NavigationWorld>().Register(*this); }

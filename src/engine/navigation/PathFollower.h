@@ -21,6 +21,11 @@ public:
     float endReachedDistance = 0.2f;
     bool avoidance = true;       // crowd avoidance and separation from other agents
     bool updateRotation = true;  // face the direction of travel
+    // Off: the crowd steers the agent (path, avoidance, separation) but leaves its object where
+    // it is; the logic moves the object itself (a mover sliding along walls with velocity()),
+    // and the agent takes the object's position up at the next step, walking its path along
+    // with it. On: the crowd moves the object.
+    bool updatePosition = true;
 
     void visit(FieldVisitor& v) override;
     void OnEnable() override;

@@ -17,6 +17,14 @@ uint64_t ContactTracker::Key(int a, int b) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
+ContactTracker::ContactTracker(const std::vector<uint32_t>& serials) : serials_(serials) {
+    constexpr size_t kPairs = 4096, kEvents = 1024;
+    for (auto* v : {&overlaps_, &lastOverlaps_, &touching_, &lastTouching_}) v->reserve(kPairs);
+    crossings_.reserve(kEvents);
+    touches_.reserve(kEvents);
+    events_.reserve(kEvents);
+}
+
 void ContactTracker::BeginStep() {
     overlaps_.clear();
     crossings_.clear();

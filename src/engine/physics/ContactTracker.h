@@ -17,7 +17,9 @@ namespace qm {
 
 class ContactTracker {
 public:
-    explicit ContactTracker(const std::vector<uint32_t>& serials) : serials_(serials) {}
+    // Buffers start at a battle's size (hundreds of shots on a crowd), so one warming up never
+    // grows them mid-fight.
+    explicit ContactTracker(const std::vector<uint32_t>& serials);
 
     void BeginStep();
     void AddOverlap(int a, int b);

@@ -47,7 +47,10 @@ void CountedFree(void* p) { std::free(p); }
 // narrow phase at all.
 class Dispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    // The list of live manifolds starts as big as their pool, so new contacts never grow it.
+    Dispatcher(btCollisionConfiguration* config, int manifolds) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(manifolds);
+    }
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
         if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
@@ -68,10 +71,32 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     bool hitTriggers;
 };
 
+constexpr int kManifoldPool = 16384;
+// Broadphase pairs the pair cache holds before it grows: a battle's crowd and shots stay below.
+constexpr int kPairCapacity = 16384;
+
+// Grows the cache's pair array and hash table to kPairCapacity by adding and removing that many
+// pairs of stand-in proxies, so pairs forming mid-battle never reallocate them (Bullet keeps
+// their capacity, and offers no other way to size the hash table).
+void PrimePairCache(btHashedOverlappingPairCache& cache, btDispatcher& dispatcher) {
+    int k = 2;
+    while ((k + 1) * k / 2 <= kPairCapacity) ++k;
+    std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) {
+        proxies[static_cast<size_t>(i)] = btBroadphaseProxy(btVector3(0, 0, 0), btVector3(0, 0, 0), nullptr, -1, -1);
+        proxies[static_cast<size_t>(i)].m_uniqueId = i + 1;
+    }
+    for (int i = 0; i < k; ++i)
+        for (int j = i + 1; j < k; ++j) cache.addOverlappingPair(&proxies[static_cast<size_t>(i)], &proxies[static_cast<size_t>(j)]);
+    for (int i = 0; i < k; ++i)
+        for (int j = i + 1; j < k; ++j)
+            cache.removeOverlappingPair(&proxies[static_cast<size_t>(i)], &proxies[static_cast<size_t>(j)], &dispatcher);
+}
+
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
     // Pairs and manifolds come from these pools; sized for a crowded battle so steps stay off the heap.
-    info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
     return info;
 }
@@ -121,8 +146,10 @@ struct PhysicsWorld::Impl {
     };
 
     Impl()
-        : config(PoolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config),
-          tracker(serials), queries(world, colliderPtrs) {
+        : config(PoolSizes()), dispatcher(&config, kManifoldPool), broadphase(&pairs),
+          world(&dispatcher, &broadphase, &solver, &config), tracker(serials), queries(world, colliderPtrs) {
+        PrimePairCache(pairs, dispatcher);
+        manifolds.reserve(8);  // a pair's manifolds, read per trigger pair
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Push bodies set into walls out within a step or two instead of settling inside.
         world.getSolverInfo().m_erp2 = 0.8f;
@@ -137,6 +164,7 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
+    btHashedOverlappingPairCache pairs;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;

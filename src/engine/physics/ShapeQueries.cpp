@@ -15,6 +15,8 @@ namespace {
 constexpr int kDepenetrationPasses = 4;
 // Overlaps shallower than this are contact, not penetration: resting against a wall is fine.
 constexpr float kPenetrationSlop = 0.001f;
+// Blockers are gathered this much beyond the motion, for the pushes out of overlaps.
+constexpr float kPushReach = 0.5f;
 
 // What a moving object may meet: both ways through the layer matrix (broadphase group and mask),
 // another scene object, and for movers only static or kinematic solids.
@@ -78,7 +80,27 @@ struct DeepestContact : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* blocker = nullptr;
 };
 
+struct GatherCallback : btBroadphaseAabbCallback {
+    GatherCallback(const MeetFilter& f, std::vector<const btCollisionObject*>& o) : filter(f), out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (filter.Pass(proxy)) out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    const MeetFilter& filter;
+    std::vector<const btCollisionObject*>& out;
+};
+
 }  // namespace
+
+void ShapeQueries::GatherBlockers(const btCollisionObject& self, float reach) {
+    btVector3 low, high;
+    self.getCollisionShape()->getAabb(self.getWorldTransform(), low, high);
+    const btVector3 grow(reach, reach, reach);
+    blockers_.clear();
+    const MeetFilter filter{self, colliders_, true};
+    GatherCallback cb(filter, blockers_);
+    world_.getBroadphase()->aabbTest(low - grow, high + grow, cb);
+}
 
 void ShapeQueries::SweepAll(const btCollisionObject& self, const btTransform& from, const btTransform& to,
                             std::vector<SweepHit>& out) const {
@@ -106,8 +128,12 @@ void ShapeQueries::Record(SlideResult& result, const btVector3& normal, const bt
     result.collider = colliders_[static_cast<size_t>(other.getUserIndex())];
 }
 
-void ShapeQueries::Slide(btCollisionObject& self, const Vec3& motion, int maxSlides, SlideResult& result) const {
+void ShapeQueries::Slide(btCollisionObject& self, const Vec3& motion, int maxSlides, SlideResult& result) {
     const btVector3 start = self.getWorldTransform().getOrigin();
+    GatherBlockers(self, glm::length(motion) + kPushReach);
+    if (planar_.Begin(self, motion, blockers_.data(), static_cast<int>(blockers_.size())) &&
+        planar_.Slide(self, motion, maxSlides, kPushReach, result))
+        return;
     Depenetrate(self, result);
     const MeetFilter filter{self, colliders_, true};
     const auto* shape = static_cast<const btConvexShape*>(self.getCollisionShape());

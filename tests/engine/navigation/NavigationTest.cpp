@@ -139,6 +139,38 @@ TEST_F(NavigationTest, DestinationSetterFollowsItsTargetAndKeepsTheLastWhenItGoe
     EXPECT_LT(Flat(f.transform().position(), {6, 0, 6}), 0.3f);
 }
 
+// With updatePosition off the crowd steers and the logic moves: the object goes only where the
+// logic puts it, the agent keeps its path (no re-plan) while following it, and a teleport
+// re-places it.
+TEST_F(NavigationTest, FollowerThatMovesItselfIsSteeredAndFollowed) {
+    PathFollower& f = Agent("a", {0, 0, -6});
+    f.updatePosition = false;
+    f.SetDestination({0, 0, 6});
+    Steps(1);
+    EXPECT_EQ(f.transform().position(), Vec3(0, 0, -6));  // steered, not moved
+    const long long paths = nav().PathRequestCount();
+    bool crossedInside = false;
+    int steps = 0;
+    for (; steps < 600 && !f.reachedDestination(); ++steps) {
+        // A mover of its own, slower than the crowd would go: the agent must wait for it.
+        Transform& t = f.transform();
+        t.SetPosition(t.position() + f.velocity() * (0.5f * world.time().fixedDeltaTime));
+        const Vec3 p = t.position();
+        crossedInside |= std::abs(p.x) < 3.f && std::abs(p.z) < 1.f;
+        Steps(1);
+    }
+    EXPECT_LT(steps, 600);
+    EXPECT_FALSE(crossedInside);
+    EXPECT_LE(Flat(f.transform().position(), {0, 0, 6}), f.endReachedDistance + 0.1f);
+    EXPECT_EQ(nav().PathRequestCount(), paths);
+    // A teleport: the agent starts again where the object now stands.
+    f.transform().SetPosition({-6, 0, -6});
+    f.SetDestination({-6, 0, -2});
+    Steps(2);
+    EXPECT_EQ(f.transform().position(), Vec3(-6, 0, -6));
+    EXPECT_GT(f.velocity().z, 0.5f);  // heading for the new destination, from where it stands
+}
+
 TEST_F(NavigationTest, PooledAgentLeavesAndRejoinsWhereItsObjectStands) {
     PathFollower& f = Agent("a", {-6, 0, -6});
     Steps(1);
