@@ -135,5 +135,37 @@ TEST_F(ParticleEmitterTest, OutOfRangeCapacityIsClampedWithAWarning) {
     EXPECT_TRUE(log.ContainsSubstring("maxParticles -3 is outside"));
 }
 
+// playOnEnable (on by default) starts a cycle, burst and all, at each activation; off, an
+// activation leaves the emitter silent until Play.
+TEST_F(ParticleEmitterTest, PlayOnEnableDecidesWhetherActivationStartsACycle) {
+    for (const bool playOnEnable : {true, false}) {
+        SCOPED_TRACE(playOnEnable ? "playOnEnable" : "without playOnEnable");
+        ParticleEmitter& e = Make(playOnEnable);
+        e.loop = true;
+        e.burst = 6;
+        e.rateOverTime = 30.f;
+        e.lifetime = 10.f;
+        e.maxParticles = 200;
+        for (int activation = 0; activation < 2; ++activation) {
+            e.gameObject().SetActive(true);
+            EXPECT_EQ(e.isPlaying(), playOnEnable);
+            EXPECT_EQ(e.particleCount(), playOnEnable ? 6 : 0);
+            world.RunFrames(30, kFrame);  // 0.5 s: about 15 more by rate
+            if (playOnEnable) {
+                EXPECT_NEAR(e.particleCount(), 6 + 15, 1);
+            } else {
+                EXPECT_EQ(e.particleCount(), 0);
+            }
+            e.gameObject().SetActive(false);
+        }
+        // Off only spares the activation: Play still starts the cycle.
+        e.gameObject().SetActive(true);
+        e.Play();
+        EXPECT_TRUE(e.isPlaying());
+        EXPECT_EQ(e.particleCount(), playOnEnable ? 12 : 6);  // a second burst when already playing
+        world.DestroyImmediate(&e.gameObject());
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/routines/FramePool.h"
 #include "engine/scene/Time.h"
 #include "support/TestWorld.h"
@@ -163,6 +166,7 @@ public:
     }
     void PhysicsTick() override { From("PhysicsTick"); }
     void LateTick() override { From("LateTick"); }
+    void OnTriggerEnter(Collider&) override { From("OnTriggerEnter"); }
 
 private:
     void From(const char* name) {
@@ -185,12 +189,15 @@ TEST(RoutineHookTest, AOneFrameWaitResumesTheFrameAfterItBegan) {
         bool zeroWait;
         bool activatedInAFrame;
         long long begun, resumed;
+        bool inTrigger = false;  // the probe stands inside a trigger from the start
     };
     const Row rows[] = {
         {"OnCreate", false, false, 0, 1}, {"OnEnable", false, false, 0, 1}, {"OnStart", false, false, 1, 2},
         {"Tick", false, false, 1, 2},     {"PhysicsTick", false, false, 1, 2}, {"LateTick", false, false, 1, 2},
         {"Tick", true, false, 1, 2},      {"OnCreate", false, true, 1, 2},  {"OnEnable", false, true, 1, 2},
         {"OnStart", false, true, 2, 3},
+        // Trigger hooks come after the frame's first physics step.
+        {"OnTriggerEnter", false, false, 1, 2, true}, {"OnTriggerEnter", true, false, 1, 2, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.hook << (row.zeroWait ? " Wait(0)" : "")
@@ -201,6 +208,13 @@ TEST(RoutineHookTest, AOneFrameWaitResumesTheFrameAfterItBegan) {
         HookProbe& probe = object.AddComponent<HookProbe>();
         probe.hook = row.hook;
         probe.zeroWait = row.zeroWait;
+        if (row.inTrigger) {
+            // The smallest scene that raises a trigger enter: a body on the probe, overlapping a
+            // trigger box that stands still.
+            object.AddComponent<SphereCollider>().radius = 0.5f;
+            object.AddComponent<PhysicsBody>();
+            world.CreateObject("zone").AddComponent<BoxCollider>().isTrigger = true;
+        }
         if (row.activatedInAFrame) {
             world.CreateObject("switch").AddComponent<HookProbe>().activateInTick = &object;
         } else {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Text3D.h"
 
 namespace qm {
 namespace {
@@ -89,6 +90,32 @@ TEST(RichTextTest, TextReparsesOnlyWhenItsTextChanges) {
     text.richText = false;
     ASSERT_EQ(text.Runs().size(), 1u);
     EXPECT_EQ(text.Runs()[0].text, "Wave <color=#ff0000>2</color>");
+}
+
+// Both text widgets parse colour tags while richText (on by default) is on, and show the tags as
+// typed once it is off, even with the text unchanged since the last parse.
+template <class Widget> class RichTextSwitchTest : public ::testing::Test {};
+using TextWidgets = ::testing::Types<Text, Text3D>;
+TYPED_TEST_SUITE(RichTextSwitchTest, TextWidgets);
+
+TYPED_TEST(RichTextSwitchTest, ParsesTagsOnlyWhileRichTextIsOn) {
+    TypeParam widget;
+    widget.text = "Wave <color=#ff0000>2</color>";
+    for (const bool rich : {true, false, true}) {
+        SCOPED_TRACE(rich ? "richText on" : "richText off");
+        widget.richText = rich;
+        const std::vector<TextRun>& runs = widget.Runs();
+        if (rich) {
+            ASSERT_EQ(runs.size(), 2u);
+            EXPECT_EQ(runs[1].text, "2");
+            EXPECT_TRUE(runs[1].hasColor);
+            EXPECT_EQ(runs[1].color, kRed);
+        } else {
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs[0].text, "Wave <color=#ff0000>2</color>");
+            EXPECT_FALSE(runs[0].hasColor);
+        }
+    }
 }
 
 }  // namespace
