@@ -19,6 +19,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "projectiles/BlackHoleBullet.h"
 #include "projectiles/BulletPool.h"
 #include "units/Cristal.h"
 #include "units/EnemyActor.h"
@@ -41,7 +42,10 @@ constexpr NamedKey kLogicEffectKeys[] = {
     {"FX_Electricity_1", "the battle logic"},      {"LineArea", "ArrowEnemy::OnAniEvent_AttackBegin"},
     {"SolidArea", "RangeEnemy::OnAniEvent_AttackBegin"}, {"Laser", "ArcherPlayer::OnSkill"},
     {"FX_Heal", "MagePlayer::OnSkill, MinePlayer::OnSkill"}, {"FX_ShockWave", "IcePlayer::OnSkill"},
-    {"Shield", "MinePlayer::OnSkill"},
+    {"Shield", "MinePlayer::OnSkill"},             {"DragonLaser", "DragonEnemy::OnAniEvent_Skill"},
+};
+constexpr NamedKey kLogicBulletKeys[] = {
+    {"RockMissleSkill", "RockEnemy::SkillShoot"},
 };
 
 // Template fields whose string values are pool keys.
@@ -64,6 +68,8 @@ std::string SceneFile() { return std::string("scenes/") + TemplateChecker::kBatt
 // Collects the pool keys named in one component's fields.
 class KeyCollector : public qm::FieldVisitorBase {
 public:
+    // A black-hole shot's _hitEffectName names the bullet it leaves behind, not an effect.
+    explicit KeyCollector(const qm::Component& c) : hitIsBullet_(dynamic_cast<const BlackHoleBullet*>(&c) != nullptr) {}
     struct Found {
         std::string key, field;
         PoolKind pool;
@@ -71,8 +77,12 @@ public:
     std::vector<Found> found;
     void Field(const char* name, std::string& v) override {
         for (const KeyField& f : kKeyFields)
-            if (v.size() && std::string_view(name) == f.field) found.push_back({v, name, f.pool});
+            if (v.size() && std::string_view(name) == f.field)
+                found.push_back({v, name, hitIsBullet_ && std::string_view(name) == "_hitEffectName" ? PoolKind::Bullet : f.pool});
     }
+
+private:
+    bool hitIsBullet_;
 };
 
 class Checker {
@@ -196,7 +206,7 @@ private:
 
     void CollectKeys(const std::string& file, const qm::GameObject& object) {
         for (const auto& c : object.components()) {
-            KeyCollector collector;
+            KeyCollector collector(*c);
             c->visit(collector);
             for (const auto& f : collector.found) named_.push_back({f.key, f.pool, file + " (" + f.field + ")"});
         }
@@ -208,6 +218,7 @@ private:
         for (const HeroSpec& row : SpecManager::_heroData) named_.push_back({row.Name, PoolKind::Actor, "HeroSpec"});
         for (const MonsterSpec& row : SpecManager::_monsterData) named_.push_back({row.Name, PoolKind::Actor, "MonsterSpec"});
         for (const NamedKey& k : kLogicEffectKeys) named_.push_back({k.key, PoolKind::Effect, k.namedBy});
+        for (const NamedKey& k : kLogicBulletKeys) named_.push_back({k.key, PoolKind::Bullet, k.namedBy});
         // Bullets name their own hit effects: every bullet template served is read too.
         for (const auto& [key, kinds] : served_)
             if (kinds.count(PoolKind::Bullet))

@@ -51,18 +51,9 @@ void IcePlayer::OnAniEvent_Attack() {
                        std::to_string(kFirstTableCount + static_cast<int>(_numCount.size()) - 1) + ")");
         return;
     }
-    const qm::Vec3 up = transform().up();
-    qm::Quat q = glm::angleAxis(glm::radians(-static_cast<float>(_numCount[static_cast<size_t>(slot)])), up) *
-                 transform().rotation();
-    const qm::Quat step = glm::angleAxis(glm::radians(static_cast<float>(_spreadAngle)), up);
-    const qm::Vec3 muzzle = BulletShot::PointOf(_muzzle, *this);
-    for (int i = 0; i < _shootNum; ++i) {
-        if (DefaultBullet* shot =
-                BulletShot::Arm(_projectileName, q, muzzle, *this, _goTarget.Get(), _prjSpeed, kShotLifetime, 0.f)) {
-            shot->Fire(shot->transform().forward());
-        }
-        q = step * q;
-    }
+    BulletShot::Fan(_projectileName, static_cast<float>(_numCount[static_cast<size_t>(slot)]),
+                    static_cast<float>(_spreadAngle), _shootNum, BulletShot::PointOf(_muzzle, *this), *this,
+                    _goTarget.Get(), _prjSpeed, kShotLifetime);
 }
 
 void IcePlayer::OnAniEvent_AttackEnd() {}

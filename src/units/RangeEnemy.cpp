@@ -34,6 +34,7 @@ void RangeEnemy::OnAniEvent_AttackBegin() {
     VfxEffect* area = pool ? pool->RentalObject("SolidArea") : nullptr;
     if (!area) return;
     area->transform().SetPosition(_attackPos);
+    area->transform().SetLocalScale(qm::Vec3(1.f));  // the rock boss leaves its markers at 4
     area->Init();
     _area.Reset(area);
 }

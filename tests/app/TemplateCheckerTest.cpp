@@ -123,8 +123,11 @@ TEST(TemplateCheckerTest, EachBreakageIsReportedWithItsFile) {
          [](const ContentCopy& c) { c.Edit("templates/SkeletonArcher.json", [](json& t) { FirstComponent(t, "ArrowEnemy")["_projectleName"] = "Arow"; }); },
          kScene, "BulletPool._prefabInfos has no entry \"Arow\" (named by templates/SkeletonArcher.json (_projectleName))"},
         {"bullet's hit effect not pooled",
-         [](const ContentCopy& c) { c.Edit("templates/Mine.json", [](json& t) { FirstComponent(t, "FollowBullet")["_hitEffectName"] = "FX_Boom"; }); },
+         [](const ContentCopy& c) { c.Edit("templates/Mine.json", [](json& t) { FirstComponent(t, "MinePrabolaBullet")["_hitEffectName"] = "FX_Boom"; }); },
          kScene, "EffectPool._prefabInfos has no entry \"FX_Boom\""},
+        {"black hole a shot leaves not pooled",
+         [](const ContentCopy& c) { c.Edit("templates/DarkOrb.json", [](json& t) { FirstComponent(t, "BlackHoleBullet")["_hitEffectName"] = "BlackHol"; }); },
+         kScene, "BulletPool._prefabInfos has no entry \"BlackHol\" (named by templates/DarkOrb.json (_hitEffectName))"},
         {"key in the wrong pool",
          [](const ContentCopy& c) {
              c.Edit(kScene, [](json& s) {
@@ -165,7 +168,7 @@ TEST(TemplateCheckerTest, EachBreakageIsReportedWithItsFile) {
          },
          "templates/Wolf.json", "not on the animator's object 'Model'"},
         {"field name mistake",
-         [](const ContentCopy& c) { c.Edit("templates/Dragon.json", [](json& t) { FirstComponent(t, "MeleeEnemy")["_bodyRadious"] = 1; }); },
+         [](const ContentCopy& c) { c.Edit("templates/Dragon.json", [](json& t) { FirstComponent(t, "DragonEnemy")["_bodyRadious"] = 1; }); },
          "templates/Dragon.json", "_bodyRadious"},
         {"scene that does not load",
          [](const ContentCopy& c) { c.Edit(kScene, [](json& s) { FirstComponent(SceneObject(s, "ActorManager"), "ActorManager")["_playerSpawnPos"] = "Nowhere"; }); },

@@ -62,7 +62,7 @@ MonsterSpec& UnitFixture::Row() {
 }
 
 EffectPool& UnitFixture::AddEffects() {
-    for (const char* name : {"Drop_Key", "Drop_Jewel", "SolidArea", "Laser", "FX_Heal", "Shield", "FX_ShockWave"})
+    for (const char* name : {"Drop_Key", "Drop_Jewel", "SolidArea", "Laser", "FX_Heal", "Shield", "FX_ShockWave", "DragonLaser"})
         world.templates().Create(name).AddComponent<VfxEffect>().duration = -1.f;
 
     GameObject& text = world.templates().Create("TxtDamage");
@@ -81,13 +81,14 @@ EffectPool& UnitFixture::AddEffects() {
     strip.pivot = SpritePivot::NearEdge;
 
     return AddEffectPool({"TxtDamage", "Drop_Key", "Drop_Jewel", "UIPlayerHp", "SolidArea", "LineArea", "Laser",
-                          "FX_Heal", "Shield", "FX_ShockWave"},
+                          "FX_Heal", "Shield", "FX_ShockWave", "DragonLaser"},
                          2);
 }
 
 BulletPool& UnitFixture::AddBullets() {
     world.templates().Create(kShot).AddComponent<RecordingBullet>();
-    return AddBulletPool({kShot}, 4);
+    world.templates().Create("RockMissleSkill").AddComponent<RecordingBullet>();  // the rock boss's skill
+    return AddBulletPool({kShot, "RockMissleSkill"}, 4);
 }
 
 GameObject& UnitFixture::ActorObject(const std::string& name, Vec3 position) {
