@@ -10,6 +10,9 @@
 #include "actors/PlayerActor.h"
 #include "core/AniEventSender.h"
 #include "core/EffectPool.h"
+#include "core/MGSound.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipCatalog.h"
 #include "data/SpecManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerLibrary.h"
@@ -46,6 +49,18 @@ constexpr NamedKey kLogicEffectKeys[] = {
 };
 constexpr NamedKey kLogicBulletKeys[] = {
     {"RockMissleSkill", "RockEnemy::SkillShoot"},
+};
+
+// Sounds the battle logic plays by their literal names: music, then effects.
+constexpr NamedKey kLogicMusic[] = {{"Lobby", "MGSound::OnCreate"}};
+constexpr NamedKey kLogicEffectSounds[] = {
+    {"dash", "ActorManager::OnClickDodge"},  {"dead", "ActorManager::OnDieEventHandler"},
+    {"monDead", "ActorManager::OnDieEventHandler"}, {"key", "EnemyActor::DropKey"},
+    {"jewel", "EnemyActor::DropJewel"},      {"Archer", "ArrowEnemy::OnAniEvent_Attack"},
+    {"treant", "ParabolaEnemy::BasicAttack"}, {"soul", "ArcherPlayer::OnAniEvent_Attack"},
+    {"soulSkill", "ArcherPlayer::OnSkill"},  {"dark", "MagePlayer::OnAniEvent_Attack"},
+    {"darkSkill", "MagePlayer::OnSkill"},    {"ice", "IcePlayer::OnAniEvent_Attack"},
+    {"iceSkill", "IcePlayer::OnSkill"},      {"BombSkill", "MinePlayer::OnSkill"},
 };
 
 // Template fields whose string values are pool keys.
@@ -85,6 +100,15 @@ private:
     bool hitIsBullet_;
 };
 
+// Collects the effect sound names (`_sound` of effects and monsters) in one component's fields.
+class SoundCollector : public qm::FieldVisitorBase {
+public:
+    std::vector<std::string> found;
+    void Field(const char* name, std::string& v) override {
+        if (v.size() && std::string_view(name) == "_sound") found.push_back(v);
+    }
+};
+
 class Checker {
 public:
     std::vector<SpecProblem> problems;
@@ -96,6 +120,7 @@ public:
         for (const HeroSpec& row : SpecManager::_heroData) CheckActor(row.Name, row.Index, true);
         for (const MonsterSpec& row : SpecManager::_monsterData) CheckActor(row.Name, row.Index, false);
         CheckPoolKeys();
+        CheckSounds();
     }
 
 private:
@@ -115,8 +140,46 @@ private:
             if (entry.path().extension() != ".json") continue;
             const std::string name = entry.path().stem().string();
             log_.Clear();
-            if (!qm::ContentLoader::Template(name)) Add(TemplateFile(name), LoadError("does not load"));
+            if (qm::GameObject* t = qm::ContentLoader::Template(name)) CollectSounds(TemplateFile(name), *t);
+            else Add(TemplateFile(name), LoadError("does not load"));
         }
+    }
+
+    void CollectSounds(const std::string& file, const qm::GameObject& object) {
+        for (const auto& c : object.components()) {
+            SoundCollector collector;
+            c->visit(collector);
+            for (std::string& s : collector.found) sounds_.push_back({std::move(s), file});
+        }
+        for (const auto& child : object.children()) CollectSounds(file, *child);
+    }
+
+    // A sound plays only if MGSound's list holds a source of that name and its clip has a file.
+    void CheckSounds() {
+        const std::string file = TemplateFile(MGSound::kTemplate);
+        const qm::GameObject* root = qm::ContentLoader::Template(MGSound::kTemplate);
+        const MGSound* sound = root ? root->GetComponent<MGSound>() : nullptr;
+        if (!sound) {
+            Add(file, "missing: every sound of the game plays from the MGSound template's sources");
+            return;
+        }
+        for (const NamedKey& k : kLogicMusic) CheckSound(sound->Bgm_Audio, "Bgm_Audio", k.key, file, k.namedBy);
+        for (const NamedKey& k : kLogicEffectSounds) CheckSound(sound->Effect_Audio, "Effect_Audio", k.key, file, k.namedBy);
+        for (const auto& [name, namedBy] : sounds_) CheckSound(sound->Effect_Audio, "Effect_Audio", name, namedBy, "its _sound");
+    }
+
+    void CheckSound(const std::vector<qm::Handle<qm::AudioSource>>& list, const char* listName, const std::string& name,
+                    const std::string& file, const std::string& namedBy) {
+        const qm::AudioSource* source = nullptr;
+        for (const auto& h : list)
+            if (h && h->gameObject().name == name) {
+                source = h.Get();
+                break;
+            }
+        const std::string what = "sound \"" + name + "\" (played by " + namedBy + ")";
+        if (!source) Add(file, what + " has no clip: MGSound." + listName + " has no source of that name");
+        else if (!qm::ClipCatalog::Find(source->clip))
+            Add(file, what + " has no clip: its source plays '" + source->clip + "', and audio/" + source->clip + ".wav is missing");
     }
 
     void LoadScene() {
@@ -245,6 +308,7 @@ private:
     bool sceneLoaded_ = false;
     std::map<std::string, std::set<PoolKind>> served_;
     std::vector<Named> named_;
+    std::vector<std::pair<std::string, std::string>> sounds_;  // a content sound name, its file
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 //    names) but no pool of the battle scene serves, or that the wrong pool serves;
 //  - an animation state an actor class plays, or an attack event it waits for, missing from its
 //    controller; an animator without the event sender that relays its events;
+//  - a sound the logic plays or a template names (`_sound`) without a clip: no source of that
+//    name in the MGSound template, or no clip file for the source;
 //  - a template or the scene that does not load at all (its own error, as the loader gives it).
 // Each problem names the file it is about. A folder without templates/ (tables only) has no
 // template checks.

@@ -7,6 +7,7 @@
 #include "actors/PlayerActor.h"
 #include "actors/PlayerWeapon.h"
 #include "core/EffectPool.h"
+#include "core/MGSound.h"
 #include "core/Util.h"
 #include "core/VfxEffect.h"
 #include "data/SpecManager.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "lobby/CharacterManager.h"
 #include "units/EnemyActor.h"
+#include "units/MotionTrail.h"
 
 // Managers before the actors they drive.
 QM_REGISTER_COMPONENT_ORDER(ActorManager, -100);
@@ -53,6 +55,7 @@ void RemoveActor(std::vector<qm::Handle<Actor>>& list, Actor* actor) {
 void ActorManager::visit(qm::FieldVisitor& v) {
     v.List("_player", _player);
     v.Field("_currentPlayerIdx", _currentPlayerIdx);
+    v.Ref("_motionPlayer", _motionPlayer);
     v.Ref("_btnSkill", _btnSkill);
     v.Ref("_playerSpawnPos", _playerSpawnPos);
     v.Field("_isDodgeOn", _isDodgeOn);
@@ -133,7 +136,7 @@ void ActorManager::ActorSetting(Actor* actor, bool isMain) {
     qm::PathFollower* path = hero->_aiPath.Get();
     PlayerWeapon* weapon = hero->GetComponent<PlayerWeapon>();
     if (isMain) {
-        // The dodge trail would take hero->_renderer here (motion trails come later).
+        if (MotionTrail* trail = _motionPlayer.Get()) trail->TargetSkinMesh = hero->_renderer;
         if (path) path->canMove = false;
         hero->_playerType = PlayerType::Main;
         if (weapon) weapon->UpdateWeapon(true);
@@ -179,9 +182,10 @@ void ActorManager::OnClickDodge() {
     if (!_isDodgeOn) return;
     auto* hero = dynamic_cast<PlayerActor*>(_currentPlayer.Get());
     if (!hero) return;
-    // The "dash" sound and the ghost trail join with sound and motion trails.
+    MGSound::Instance()->PlayEffectSound("dash");
     _currentDodgeTimer = 0.f;
     _isDodgeOn = false;
+    if (MotionTrail* trail = _motionPlayer.Get()) trail->SetEnabled(true);
     hero->_isDash = true;
     hero->SetState(ActorState::Roll);
     hero->AttackStopCorutine();
@@ -189,11 +193,12 @@ void ActorManager::OnClickDodge() {
     // transform is moving the body; default easing, frame clock.
     qm::Transform& t = hero->transform();
     qm::Handle<PlayerActor> dashing(hero);
-    qm::Tweens::Move(t, t.position() + t.forward() * 5.f, 0.5f).OnComplete([dashing] {
-        if (PlayerActor* h = dashing.Get()) {
-            h->_isDash = false;
-            h->SetState(ActorState::Idle);
-        }
+    qm::Handle<MotionTrail> trail = _motionPlayer;
+    qm::Tweens::Move(t, t.position() + t.forward() * 5.f, 0.5f).OnComplete([dashing, trail] {
+        PlayerActor* h = dashing.Get();
+        if (h) h->_isDash = false;
+        if (MotionTrail* m = trail.Get()) m->SetEnabled(false);
+        if (h) h->SetState(ActorState::Idle);
     });
 }
 
@@ -215,7 +220,7 @@ void ActorManager::OnDieEventHandler(Actor* deadActor) {
     if (!deadActor) return;
     deadActor->DieEventHandler.Remove(this, &ActorManager::OnDieEventHandler);
     if (deadActor->_allianceType == AllianceType::Player) {
-        // The "dead" sound joins with sound.
+        MGSound::Instance()->PlayEffectSound("dead");
         deadActor->AttackStopCorutine();
         RemoveActor(_player, deadActor);
         if (_currentPlayer == deadActor) SetCurrentPlayer();
@@ -238,7 +243,7 @@ void ActorManager::OnDieEventHandler(Actor* deadActor) {
         }
     }
     if (ObjectPool<Actor>* pool = ActorPool::Instance()) pool->ReturnObject(deadActor);
-    // The "monDead" sound joins with sound.
+    MGSound::Instance()->PlayEffectSound("monDead");
     RemoveActor(_monster, deadActor);
 }
 

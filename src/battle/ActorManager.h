@@ -14,6 +14,7 @@
 #include "engine/scene/Delegate.h"
 #include "engine/scene/Handle.h"
 
+class MotionTrail;
 class PlayerActor;
 namespace qm {
 class Button;
@@ -28,7 +29,7 @@ public:
     std::vector<qm::Handle<Actor>> _monster;     // living monsters in spawning order
     qm::Handle<Actor> _currentPlayer;            // the main hero
     int _currentPlayerIdx = 1;                   // position of the main hero in _player
-    // _motionPlayer (the dodge's ghost trail) joins when motion trails exist.
+    qm::Handle<MotionTrail> _motionPlayer;       // the dodge's ghost trail
     qm::Handle<qm::Button> _btnSkill;
     qm::Handle<qm::GameObject> _playerSpawnPos;  // joining heroes are placed here
     bool _isDodgeOn = false;

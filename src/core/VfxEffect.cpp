@@ -1,6 +1,7 @@
 #include "core/VfxEffect.h"
 
 #include "core/EffectPool.h"
+#include "core/MGSound.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/physics/Collider.h"
@@ -52,6 +53,5 @@ void VfxEffect::SetRotEffect(qm::Vec3 normal) { transform().SetLocalRotation(qm:
 
 void VfxEffect::EffectSoundOn() {
     if (_sound.empty()) return;
-    // The effect sound (MGSound.PlayEffectSound(_sound, false)) is played here once the sound
-    // manager is part of the game; until then an effect with a sound stays silent.
+    MGSound::Instance()->PlayEffectSound(_sound, false);
 }

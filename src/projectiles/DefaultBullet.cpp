@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Time.h"
 #include "projectiles/BulletPool.h"
+#include "units/Guide2D.h"
 
 QM_REGISTER_COMPONENT(DefaultBullet);
 
@@ -70,9 +71,8 @@ void DefaultBullet::OnFinish() {
     }
     BulletPool::Instance()->ReturnObject(this);
     if (_areaPos) EffectPool::Instance()->ReturnObject(_areaPos.Get());
-    if (_guide2D) {
-        // Guide2D.Hide (stopping the guide's grow animation) is called here once attack guides
-        // are part of the game; no shooter hands a guide to a bullet today.
+    if (Guide2D* guide = _guide2D.Get()) {
+        guide->Hide();
         _guide2D = nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #include "units/ArcherPlayer.h"
 
+#include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
@@ -43,7 +44,7 @@ void ArcherPlayer::OnAniEvent_Attack() {
                                               _goTarget.Get(), _prjSpeed, kShotLifetime, 0.f)) {
         shot->Fire(shot->transform().forward());
     }
-    // MGSound.PlayEffectSound("soul") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("soul");
 }
 
 void ArcherPlayer::OnAniEvent_SkillBegin() {}
@@ -51,8 +52,8 @@ void ArcherPlayer::OnAniEvent_SkillEnd() {}
 
 qm::Routine ArcherPlayer::OnSkill() {
     if (_archerMainAttack) StopRoutine(_archerMainAttack);
-    // MNUi.ShackCamera(0.8, 1) and MGSound.PlayEffectSound("soulSkill") belong here once the
-    // camera rig and sound exist.
+    // MNUi.ShackCamera(0.8, 1) belongs here once the camera rig exists.
+    MGSound::Instance()->PlayEffectSound("soulSkill");
     for (const qm::Handle<qm::GameObject>& anchor : _attackParentPos) {
         const qm::GameObject* point = anchor.Get();
         if (!point) continue;

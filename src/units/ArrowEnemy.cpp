@@ -1,6 +1,7 @@
 #include "units/ArrowEnemy.h"
 
 #include "core/EffectPool.h"
+#include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
@@ -53,7 +54,7 @@ void ArrowEnemy::OnAniEvent_Attack() {
     // Forgotten once returned, so the death handler cannot return it a second time after it
     // has been lent to another monster.
     _area.Reset();
-    // MGSound.PlayEffectSound("Archer") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("Archer");
 }
 
 void ArrowEnemy::BasicAttack() {

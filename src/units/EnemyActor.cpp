@@ -6,6 +6,7 @@
 
 #include "battle/MNUi.h"
 #include "core/EffectPool.h"
+#include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "data/SpecManager.h"
 #include "engine/animation/Animator.h"
@@ -142,7 +143,7 @@ bool EnemyActor::BeHit(float damage, Actor* /*attacker*/) {
 }
 
 void EnemyActor::OnSound() {
-    // MGSound.PlayEffectSound(_sound) belongs here once sound exists.
+    if (!_sound.empty()) MGSound::Instance()->PlayEffectSound(_sound, false);
 }
 
 void EnemyActor::DamageText(float damage, float size, std::optional<qm::Color> color) {
@@ -171,7 +172,7 @@ void EnemyActor::DropKey() {
     }
     if (!drop) return;
     SpawnDrop(kKeyDropName);
-    // MGSound.PlayEffectSound("key") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("key");
 }
 
 void EnemyActor::DropJewel() {
@@ -179,7 +180,7 @@ void EnemyActor::DropJewel() {
     if (!spec) return;
     if (!(spec->DieRate >= qm::Random::RandomFloat(0.f, 100.f))) return;
     SpawnDrop(kJewelDropName);
-    // MGSound.PlayEffectSound("jewel") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("jewel");
 }
 
 void EnemyActor::SpawnDrop(const char* poolName) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
@@ -42,7 +43,7 @@ void IcePlayer::OnAniEvent_AttackBegin() {
 }
 
 void IcePlayer::OnAniEvent_Attack() {
-    // MGSound.PlayEffectSound("ice") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("ice");
     const int slot = _shootNum - kFirstTableCount;
     if (slot < 0 || slot >= static_cast<int>(_numCount.size())) {
         // A count outside the table has no start angle; fire nothing rather than guess one.
@@ -59,7 +60,7 @@ void IcePlayer::OnAniEvent_Attack() {
 void IcePlayer::OnAniEvent_AttackEnd() {}
 
 qm::Routine IcePlayer::OnSkill() {
-    // MGSound.PlayEffectSound("iceSkill") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("iceSkill");
     if (VfxEffect* wave = CreateAttackEffect(transform().position(), "FX_ShockWave")) {
         // TiggerEffect.Init(this, 0) binds the wave's damage zone here once trigger zones exist.
         wave->transform().SetLocalScale(qm::Vec3(kShockWaveScale));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/ActorManager.h"
+#include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
@@ -39,7 +40,7 @@ void MagePlayer::OnAniEvent_AttackBegin() {
 }
 
 void MagePlayer::OnAniEvent_Attack() {
-    // MGSound.PlayEffectSound("dark") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("dark");
     LookTarget();
     const qm::Quat facing = qm::LookRotation(transform().forward());
     if (DefaultBullet* shot = BulletShot::Arm(_projectileName, facing, BulletShot::PointOf(_muzzle, *this), *this,
@@ -51,7 +52,7 @@ void MagePlayer::OnAniEvent_Attack() {
 void MagePlayer::OnAniEvent_AttackEnd() {}
 
 qm::Routine MagePlayer::OnSkill() {
-    // MGSound.PlayEffectSound("darkSkill") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("darkSkill");
     Actor* cristal = Cristal::Find();
     if (!cristal) co_return;  // broken: nothing left to heal or guard
     const qm::Vec3 center = cristal->transform().position();

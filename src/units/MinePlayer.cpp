@@ -1,6 +1,7 @@
 #include "units/MinePlayer.h"
 
 #include "battle/ActorManager.h"
+#include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
@@ -42,7 +43,7 @@ void MinePlayer::OnAniEvent_Attack() {
 void MinePlayer::OnAniEvent_AttackEnd() {}
 
 qm::Routine MinePlayer::OnSkill() {
-    // MGSound.PlayEffectSound("BombSkill") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("BombSkill");
     CreateAttackEffect(transform().position(), "FX_Heal");
 
     ActorManager* manager = ActorManager::Instance();

@@ -1,5 +1,6 @@
 #include "units/ParabolaEnemy.h"
 
+#include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "projectiles/DefaultBullet.h"
@@ -22,5 +23,5 @@ void ParabolaEnemy::BasicAttack() {
     shell->_areaPos = _area;
     _area.Reset();
     shell->Fire(_attackPos);
-    // MGSound.PlayEffectSound("treant") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("treant");
 }

@@ -170,6 +170,27 @@ TEST(TemplateCheckerTest, EachBreakageIsReportedWithItsFile) {
         {"field name mistake",
          [](const ContentCopy& c) { c.Edit("templates/Dragon.json", [](json& t) { FirstComponent(t, "DragonEnemy")["_bodyRadious"] = 1; }); },
          "templates/Dragon.json", "_bodyRadious"},
+        {"monster sound without a clip",
+         [](const ContentCopy& c) { c.Edit("templates/Goblin.json", [](json& t) { FirstComponent(t, "MeleeEnemy")["_sound"] = "growl"; }); },
+         "templates/Goblin.json", "sound \"growl\" (played by its _sound) has no clip: MGSound.Effect_Audio has no source"},
+        {"logic sound missing from the sound manager",
+         [](const ContentCopy& c) {
+             c.Edit("templates/MGSound.json", [](json& t) {
+                 json& list = FirstComponent(t, "MGSound")["Effect_Audio"];
+                 for (size_t i = 0; i < list.size(); ++i)
+                     if (list[i]["path"] == "Effect/dash") list.erase(i);
+             });
+         },
+         "templates/MGSound.json", "sound \"dash\" (played by ActorManager::OnClickDodge) has no clip"},
+        {"sound source whose clip file is missing",
+         [](const ContentCopy& c) {
+             c.Edit("templates/MGSound.json", [](json& t) {
+                 for (json& group : t["children"])
+                     for (json& source : group["children"])
+                         if (source["name"] == "key") FirstComponent(source, "AudioSource")["clip"] = "kee";
+             });
+         },
+         "templates/MGSound.json", "its source plays 'kee', and audio/kee.wav is missing"},
         {"scene that does not load",
          [](const ContentCopy& c) { c.Edit(kScene, [](json& s) { FirstComponent(SceneObject(s, "ActorManager"), "ActorManager")["_playerSpawnPos"] = "Nowhere"; }); },
          kScene, "no object at path 'Nowhere'"},

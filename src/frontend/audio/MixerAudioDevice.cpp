@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -12,6 +13,18 @@ namespace qm {
 namespace {
 constexpr int kChannels = 32;
 constexpr int kRate = 44100;
+
+// ALSA's own error handler prints straight to stderr: eight lines when there is no sound card,
+// before SDL even reports the failure. The game says so once, in its own words, instead.
+// libasound is found at run time, as SDL finds it, so a system without it loses nothing.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SetAlsaErrorHandler(void* alsa, AlsaErrorHandler handler) {
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(handler);
+}
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -30,14 +43,24 @@ uint32_t ChunkMs(const Mix_Chunk& chunk) {
 }
 }  // namespace
 
-MixerAudioDevice::MixerAudioDevice() { open_ = Open(); }
+MixerAudioDevice::MixerAudioDevice() {
+    // The same library SDL opens later (one copy per process), so the handler holds for it too.
+    alsa_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    SetAlsaErrorHandler(alsa_, &QuietAlsa);
+    open_ = Open();
+}
 
 MixerAudioDevice::~MixerAudioDevice() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (alsa_) {
+        SetAlsaErrorHandler(alsa_, nullptr);  // ALSA's default again
+        dlclose(alsa_);
+    }
 }
 
 bool MixerAudioDevice::Open() {

@@ -2,7 +2,8 @@
 // The audio device of the window build, on SDL2_mixer. Every voice is a mixer channel playing
 // its chunk round and round; a voice that does not loop is set to expire at the end of its
 // current pass, so the loop flag can change while it plays (the mixer fixes a chunk's loop count
-// when it starts). Without a sound card it falls back to SDL's dummy driver with a warning.
+// when it starts). Without a sound card it falls back to SDL's dummy driver with one warning line
+// of its own; ALSA's error lines are silenced while the device lives.
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ private:
     uint32_t ElapsedMs(const Channel& c) const;
 
     bool open_ = false;
+    void* alsa_ = nullptr;  // libasound, while its error handler is ours (null without ALSA)
     std::string driver_ = "none";
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
     std::vector<Channel> channels_;
