@@ -1,5 +1,7 @@
 #include "projectiles/MinePrabolaBullet.h"
 
+#include "core/MGSound.h"
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
@@ -33,7 +35,7 @@ qm::Routine MinePrabolaBullet::EndPos() {
 void MinePrabolaBullet::OnFinish() {
     DefaultBullet::OnFinish();
     SplashBurst(_attackPower, false);
-    // MGSound.PlayEffectSound("bomb") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("bomb");
 }
 
 float MinePrabolaBullet::GetBestHeight(qm::Vec3 st, qm::Vec3 end) { return qm::Distance(st, end) * 0.5f; }
