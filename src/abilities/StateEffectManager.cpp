@@ -46,19 +46,22 @@ void StateEffectManager::AddEffect(Actor* target, StateBuffType /*buffType*/, St
                                    float duration, const Sprite& icon, const std::string& explanation, float val1,
                                    float val2, float val3, float val4, bool isView) {
     if (!target || target->IsDead()) return;
-    if (!FindList(target)) _effects.push_back({qm::Handle<Actor>(target), std::make_shared<EffectList>()});
-    for (const std::shared_ptr<StateEffect>& effect : *FindList(target)) {
-        if (effect->_type != effectType) continue;
-        // A refresh restarts the time and replaces the first value only: effects never stack.
-        effect->_buffType = StateBuffType::Buff;
-        effect->_type = effectType;
-        effect->_duration = duration;
-        effect->_val1 = val1;
-        effect->_icon = icon;
-        effect->_explanation = explanation;
-        effect->_isIconView = isView;
-        effect->_timeTicker = duration;
-        return;
+    // A list is made only for an effect that joins it: a request the factory cannot serve
+    // (Poisoning, Burn) must not leave an empty list behind for every actor it touched.
+    if (EffectList* running = FindList(target)) {
+        for (const std::shared_ptr<StateEffect>& effect : *running) {
+            if (effect->_type != effectType) continue;
+            // A refresh restarts the time and replaces the first value only: effects never stack.
+            effect->_buffType = StateBuffType::Buff;
+            effect->_type = effectType;
+            effect->_duration = duration;
+            effect->_val1 = val1;
+            effect->_icon = icon;
+            effect->_explanation = explanation;
+            effect->_isIconView = isView;
+            effect->_timeTicker = duration;
+            return;
+        }
     }
     std::shared_ptr<StateEffect> effect = GetStateEffect(effectType);
     if (!effect) return;
@@ -71,7 +74,7 @@ void StateEffectManager::AddEffect(Actor* target, StateBuffType /*buffType*/, St
     effect->_val4 = val4;
     effect->StartEffect(target);
     // An effect may ask for its own removal while it begins (Meteo does), which can drop the
-    // list just made. The effect still joins a list, a new one if need be, so that it is ticked
+    // target's list. The effect still joins a list, a new one if need be, so that it is ticked
     // and ends by its time instead of sitting in a list nobody walks.
     if (!FindList(target)) _effects.push_back({qm::Handle<Actor>(target), std::make_shared<EffectList>()});
     FindList(target)->push_back(std::move(effect));

@@ -56,7 +56,9 @@ void TiggerEffect::OnTriggerStay(qm::Collider& other) {
     Actor* actor = EnemyOn(other);
     if (!actor) return;
     _timer += qm::Time::FixedDeltaTime();
-    if (_timer < _maxTimer) return;
+    // Summed steps fall a hair short (five of 0.02 make 0.0999999): without the slack an
+    // interval of 0.1 would take six steps.
+    if (_timer < _maxTimer - kTimerSlack) return;
     _timer = 0.f;
     HitEffect(actor->transform().position());
     actor->BeHit(_attackPower, _myActor.Get());

@@ -18,6 +18,7 @@ class Actor;
 class TiggerEffect : public qm::Component {
 public:
     static constexpr float kMinTimer = 0.1f;  // CoolDown never goes below this interval
+    static constexpr float kTimerSlack = 1e-4f;  // rounding allowed when the interval clock is due
 
     StateEffectType _type = StateEffectType::None;  // status applied on an entry hit
     bool _isDotDamage = false;
