@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "abilities/TiggerEffect.h"
 #include "battle/ActorManager.h"
 #include "battle/HpBar.h"
 #include "core/AniEventSender.h"
@@ -73,7 +74,9 @@ void PlayerActor::InitActor() {
         Actor* leader = manager ? manager->_currentPlayer.Get() : nullptr;
         follow->target.Reset(leader ? &leader->gameObject() : nullptr);
     }
-    // The attack effect's trigger zone (TiggerEffect) is set up here once trigger zones exist.
+    if (const qm::GameObject* effect = _attackEffect.Get()) {
+        if (auto* zone = effect->GetComponent<TiggerEffect>()) zone->Init(this, 0.f);
+    }
     CreateHp();
 }
 

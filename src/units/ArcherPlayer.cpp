@@ -1,5 +1,6 @@
 #include "units/ArcherPlayer.h"
 
+#include "abilities/TiggerEffect.h"
 #include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -60,7 +61,7 @@ qm::Routine ArcherPlayer::OnSkill() {
         VfxEffect* laser = CreateAttackEffect(point->transform().position() - kLaserDrop, "Laser");
         if (!laser) continue;
         laser->transform().SetRotation(transform().localRotation());
-        // TiggerEffect.Init(this, 0) binds the laser's damage zone here once trigger zones exist.
+        if (auto* zone = laser->gameObject().GetComponentInChildren<TiggerEffect>(true)) zone->Init(this, 0.f);
     }
     co_return;
 }

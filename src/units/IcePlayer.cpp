@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "abilities/TiggerEffect.h"
 #include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -62,7 +63,7 @@ void IcePlayer::OnAniEvent_AttackEnd() {}
 qm::Routine IcePlayer::OnSkill() {
     MGSound::Instance()->PlayEffectSound("iceSkill");
     if (VfxEffect* wave = CreateAttackEffect(transform().position(), "FX_ShockWave")) {
-        // TiggerEffect.Init(this, 0) binds the wave's damage zone here once trigger zones exist.
+        if (auto* zone = wave->gameObject().GetComponentInChildren<TiggerEffect>(true)) zone->Init(this, 0.f);
         wave->transform().SetLocalScale(qm::Vec3(kShockWaveScale));
     }
     co_return;

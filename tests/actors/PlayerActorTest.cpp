@@ -8,12 +8,14 @@
 #include "battle/ActorManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Transform.h"
+#include "lobby/CharacterManager.h"
 #include "support/BattleFixture.h"
 
 namespace qm {
 namespace {
 
-// Heroes from their real templates; the main hero is hero 1 (FIREBAT) at the origin.
+// Heroes from their real templates; the main hero is hero 2 (SOULMASTER) at the origin, a kind
+// that keeps the player actor's own movement step (FIREBAT and BABARIAN have their own).
 class PlayerActorTest : public test::BattleFixture {
 protected:
     ActorManager* manager = nullptr;
@@ -21,7 +23,8 @@ protected:
 
     void SetUp() override {
         BattleFixture::SetUp();
-        AddActorPool({"FIREBAT", "SOULMASTER"});
+        AddActorPool({"SOULMASTER", "ICEWIZARD"});
+        CharacterManager::currentCharacter = 2;
         manager = &AddActorManager(&MakeObject("PlayerSpawn"));
         RunFrames(1);
         main = dynamic_cast<PlayerActor*>(manager->_currentPlayer.Get());
@@ -70,7 +73,7 @@ TEST_F(PlayerActorTest, ABasicMainHeroAttacksOnlyWhileStandingNextToATarget) {
 
 TEST_F(PlayerActorTest, ASubHeroChipsEveryFifthOfASecondForThirtyPercent) {
     main->_recognitionRange = 0.f;  // the main hero stays out of it
-    manager->InitActor(2);
+    manager->InitActor(5);
     auto* sub = dynamic_cast<PlayerActor*>(manager->_player.back().Get());
     ASSERT_NE(sub, nullptr);
     ASSERT_EQ(sub->_playerType, PlayerType::Sub);

@@ -1,0 +1,35 @@
+#include "abilities/Slow.h"
+
+#include "actors/Actor.h"
+#include "engine/animation/Animator.h"
+#include "engine/navigation/PathFollower.h"
+
+namespace {
+// The speed a slow works on: the follower's when the actor has one (monsters, sub heroes).
+float& MoveSpeedOf(Actor& actor) {
+    if (qm::PathFollower* path = actor._aiPath.Get()) return path->maxSpeed;
+    return actor._moveSpeed;
+}
+}  // namespace
+
+void Slow::SaveAndScale(float moveFactor, float animFactor) {
+    Actor* target = Target();
+    if (!target) return;
+    qm::Animator* anim = target->_anim.Get();
+    _animSpeed = anim ? anim->speed : 1.f;
+    float& speed = MoveSpeedOf(*target);
+    _currentValue = speed;
+    speed *= moveFactor;
+    if (anim) anim->speed = _animSpeed * animFactor;
+}
+
+void Slow::Restore() {
+    Actor* target = Target();
+    if (!target) return;
+    MoveSpeedOf(*target) = _currentValue;
+    if (qm::Animator* anim = target->_anim.Get()) anim->speed = 1.f;
+}
+
+void Slow::BeginEffect() { SaveAndScale(0.8f, 0.8f); }
+
+void Slow::FinishEffect() { Restore(); }
