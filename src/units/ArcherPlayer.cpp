@@ -1,5 +1,6 @@
 #include "units/ArcherPlayer.h"
 
+#include "battle/MNUi.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
@@ -51,8 +52,8 @@ void ArcherPlayer::OnAniEvent_SkillEnd() {}
 
 qm::Routine ArcherPlayer::OnSkill() {
     if (_archerMainAttack) StopRoutine(_archerMainAttack);
-    // MNUi.ShackCamera(0.8, 1) and MGSound.PlayEffectSound("soulSkill") belong here once the
-    // camera rig and sound exist.
+    if (MNUi* hud = MNUi::Instance()) StartRoutine(hud->ShackCamera(0.8f, 1.f));
+    // MGSound.PlayEffectSound("soulSkill") belongs here once sound exists.
     for (const qm::Handle<qm::GameObject>& anchor : _attackParentPos) {
         const qm::GameObject* point = anchor.Get();
         if (!point) continue;
