@@ -1,7 +1,11 @@
 #include "app/BattleRecorder.h"
 
 #include "actors/Actor.h"
+#include "abilities/SelectCell.h"
 #include "battle/ActorManager.h"
+#include "battle/MNUi.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 
 void BattleRecorder::Watch() {
     ActorManager* manager = ActorManager::Instance();
@@ -11,6 +15,22 @@ void BattleRecorder::Watch() {
     for (const qm::Handle<Actor>& h : manager->_monster)
         if (Actor* monster = h.Get(); monster && monster->DieEventHandler == managerHandler)
             monster->DieEventHandler.Set(this, &BattleRecorder::OnMonsterDie);
+    PickFirstCard();
+}
+
+void BattleRecorder::PickFirstCard() {
+    const MNUi* hud = MNUi::Instance();
+    const qm::GameObject* panel = hud ? hud->_uiSelect.Get() : nullptr;
+    if (!panel || !panel->activeInHierarchy()) return;
+    for (const qm::Handle<SelectCell>& cell : hud->_selectCell) {
+        const SelectCell* card = cell.Get();
+        qm::Button* button = card ? card->GetComponent<qm::Button>() : nullptr;
+        if (!button || !card->gameObject().activeInHierarchy()) continue;
+        // As a press of the card would: its listener hands the pick to the HUD, which resumes.
+        button->Click();
+        ++picks;
+        return;
+    }
 }
 
 void BattleRecorder::OnMonsterDie(Actor* monster) {

@@ -1,7 +1,9 @@
 #pragma once
-// Watches a battle for the simulator without changing it: counts monster deaths by standing
-// between each monster and the actor manager's death handler (which it then calls unchanged),
-// and takes the game-over callback in place of the HUD, so nothing is paid into the save.
+// Watches a battle for the simulator: counts monster deaths by standing between each monster
+// and the actor manager's death handler (which it then calls unchanged), and takes the game-over
+// callback in place of the HUD, so nothing is paid into the save. It plays the one choice nobody
+// else would: when the level-up cards are shown (the game stands still until a pick) it picks
+// the first card, so the battle goes on.
 #include "engine/scene/Component.h"
 
 class Actor;
@@ -11,10 +13,14 @@ public:
     int kills = 0;
     bool gameOver = false;
 
-    // Once per frame, after the world's step: binds the callbacks of monsters spawned since.
+    int picks = 0;  // level-up cards picked
+
+    // Once per frame, after the world's step: binds the callbacks of monsters spawned since and
+    // picks the first level-up card if the cards are shown.
     void Watch();
 
 private:
+    void PickFirstCard();
     void OnMonsterDie(Actor* monster);
     void OnGameOver();
 };

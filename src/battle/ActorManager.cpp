@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "abilities/HpUp.h"
+#include "abilities/PlayerAbility.h"
 #include "actors/ActorPool.h"
 #include "actors/PlayerActor.h"
 #include "actors/PlayerWeapon.h"
+#include "battle/MNUi.h"
 #include "core/EffectPool.h"
 #include "core/MGSound.h"
 #include "core/Util.h"
@@ -22,28 +25,27 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/SceneAction.h"
 #include "lobby/CharacterManager.h"
 #include "units/EnemyActor.h"
 #include "units/MotionTrail.h"
 
 // Managers before the actors they drive.
 QM_REGISTER_COMPONENT_ORDER(ActorManager, -100);
+// The HUD's dodge and hero-switch buttons.
+QM_REGISTER_SCENE_ACTION(ActorManager, OnClickDodge);
+QM_REGISTER_SCENE_ACTION(ActorManager, OnClickSwichPlayer);
 
 namespace {
 
-// PlayerAbility.MutiplyValue: a percentage of a base value as an amount.
-float Percent(float percent, float base) { return percent * 0.01f * base; }
-
-// What the level-up cards have picked so far. The cards (PlayerAbility) are not in the game yet,
-// so every count is 0 and no percentage applies; the upgrade calls still run, since level 0
-// resets attack power, range and speed from their maximums.
-struct PickCounts {
-    int heroLevel = 0;  // the hero's own count (_firePlayerUpCount ... _minePlayerUpCount)
-    int _attackPowerCount = 0, _attackRange = 0, _maxHp = 0, _skillCoolCount = 0, _attackSpeedCount = 0;
-    float _ValueAttack = 0.f, _ValueAttackRange = 0.f, _ValueMaxHp = 0.f, _ValueSkillCool = 0.f,
-          _ValueAttackSpeed = 0.f;
-};
-constexpr PickCounts kPicks{};
+// The level-up picks so far. A scene without PlayerAbility has picked nothing: every count 0
+// (the upgrade calls still run, since level 0 resets attack power, range and speed from their
+// maximums).
+const PlayerAbility& Picks() {
+    static const PlayerAbility kNone;
+    const PlayerAbility* picks = PlayerAbility::Instance();
+    return picks ? *picks : kNone;
+}
 
 void RemoveActor(std::vector<qm::Handle<Actor>>& list, Actor* actor) {
     auto it = std::find(list.begin(), list.end(), actor);
@@ -110,23 +112,25 @@ void ActorManager::InitActor(int idx) {
 
 void ActorManager::AcotorAbilityUp(PlayerActor* player, bool /*rePlayer*/) {
     if (!player) return;
-    const int level = kPicks.heroLevel;  // PlayerAbility's count for hero player->_idx
-    player->AttackPowerUp(Percent(10.f, player->_attackPower), level);
-    player->AttackPowerRangeUp(Percent(2.f, player->_attackRange), level);
-    player->HpUpAbility(Percent(10.f, player->_hpMax), level);
-    // The 20 % heal (HpUp.GetEffect(player, 20)) comes with the level-up abilities.
-    player->SkillCoolDown(Percent(2.f, player->_maxSkillTimer), level);
+    const PlayerAbility& p = Picks();
+    const int level = p.HeroUpCount(player->_idx);
+    player->AttackPowerUp(p.MutiplyValue(player->_attackPower, 10.f), level);
+    player->AttackPowerRangeUp(p.MutiplyValue(player->_attackRange, 2.f), level);
+    player->HpUpAbility(p.MutiplyValue(player->_hpMax, 10.f), level);
+    HpUp::GetEffect(player, 20.f);
+    player->SkillCoolDown(p.MutiplyValue(player->_maxSkillTimer, 2.f), level);
     player->UpdateHp();
 }
 
 void ActorManager::CommonPlayer(PlayerActor* player) {
     if (!player) return;
-    const PickCounts& p = kPicks;  // PlayerAbility's party-wide counts and percentages
-    player->AttackPowerUp(Percent(p._ValueAttack, player->_attackPower), p._attackPowerCount);
-    player->AttackPowerRangeUp(Percent(p._ValueAttackRange, player->_attackRange), p._attackRange);
-    player->HpUpAbility(Percent(p._ValueMaxHp, player->_hpMax), p._maxHp);
-    player->SkillCoolDown(Percent(p._ValueSkillCool, player->_maxSkillTimer), p._skillCoolCount);
-    player->AttackSpeedUp(Percent(p._ValueAttackSpeed, player->_attackSpeed), p._attackSpeedCount);
+    const PlayerAbility& p = Picks();
+    const auto percent = [&p](int32_t value, float base) { return p.MutiplyValue(base, static_cast<float>(value)); };
+    player->AttackPowerUp(percent(p._ValueAttack, player->_attackPower), p._attackPowerCount);
+    player->AttackPowerRangeUp(percent(p._ValueAttackRange, player->_attackRange), p._attackRange);
+    player->HpUpAbility(percent(p._ValueMaxHp, player->_hpMax), p._maxHp);
+    player->SkillCoolDown(percent(p._ValueSkillCool, player->_maxSkillTimer), p._skillCoolCount);
+    player->AttackSpeedUp(percent(p._ValueAttackSpeed, player->_attackSpeed), p._attackSpeedCount);
     player->UpdateHp();
 }
 
@@ -144,7 +148,7 @@ void ActorManager::ActorSetting(Actor* actor, bool isMain) {
         hero->UpdateAttackEffect(true);
         hero->UpdateGunEffect(false);
         OnClickSkill(hero);
-        // The HUD's follow camera would be pointed at the hero here (MNUi.PutCameraPlayer).
+        if (MNUi* hud = MNUi::Instance()) hud->PutCameraPlayer(&hero->gameObject());
     } else {
         if (path) path->canMove = true;
         hero->_playerType = PlayerType::Sub;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/scene/World.h"
+#include "frontend/FramePacer.h"
 #include "frontend/FrontEnd.h"
 
 namespace qm {
@@ -11,6 +12,7 @@ long long GameLoop::Run(FrontEnd& frontEnd, World& world, long long maxFrames) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long long frames = 0;
+    FramePacer pacer(60.0);
     while (maxFrames < 0 || frames < maxFrames) {
         if (!frontEnd.PumpEvents(world)) break;
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -19,6 +21,8 @@ long long GameLoop::Run(FrontEnd& frontEnd, World& world, long long maxFrames) {
         frontEnd.SyncScreen();
         world.Step(dt);
         frontEnd.Render(world);
+        const double wait = pacer.WaitFor(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond);
+        if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         frontEnd.Present();
         ++frames;
     }

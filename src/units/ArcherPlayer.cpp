@@ -1,6 +1,7 @@
 #include "units/ArcherPlayer.h"
 
 #include "abilities/TiggerEffect.h"
+#include "battle/MNUi.h"
 #include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -53,7 +54,7 @@ void ArcherPlayer::OnAniEvent_SkillEnd() {}
 
 qm::Routine ArcherPlayer::OnSkill() {
     if (_archerMainAttack) StopRoutine(_archerMainAttack);
-    // MNUi.ShackCamera(0.8, 1) belongs here once the camera rig exists.
+    if (MNUi* hud = MNUi::Instance()) StartRoutine(hud->ShackCamera(0.8f, 1.f));
     MGSound::Instance()->PlayEffectSound("soulSkill");
     for (const qm::Handle<qm::GameObject>& anchor : _attackParentPos) {
         const qm::GameObject* point = anchor.Get();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "abilities/HpUp.h"
 #include "battle/ActorManager.h"
 #include "core/MGSound.h"
 #include "core/VfxEffect.h"
@@ -57,7 +58,7 @@ qm::Routine MagePlayer::OnSkill() {
     if (!cristal) co_return;  // broken: nothing left to heal or guard
     const qm::Vec3 center = cristal->transform().position();
     if (VfxEffect* heal = CreateAttackEffect(center, "FX_Heal")) heal->transform().SetLocalScale(qm::Vec3(kHealEffectScale));
-    // HpUp.GetEffect(cristal, 10) heals the crystal here once level-up abilities exist.
+    HpUp::GetEffect(cristal, 10.f);
     cristal->UpdateHp();
     if (ActorManager* manager = ActorManager::Instance()) {
         for (const qm::Handle<Actor>& enemy : manager->GetNearstEnemys(_allianceType, center, kPushRadius))

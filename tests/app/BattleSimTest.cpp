@@ -101,3 +101,15 @@ TEST(BattleSimTest, AnUnknownHeroIsRefusedWithTheNames) {
 }
 
 }  // namespace
+
+// Wave 2 grants a level-up: the cards stop scaled time until a pick, so a sim that did not pick
+// would never reach its time limit. It picks the first card and plays on.
+TEST(BattleSimTest, TheBattleGoesOnPastALevelUp) {
+    SimOptions options;
+    options.hero = "SOULMASTER";
+    options.seed = 3;
+    options.timeLimit = 150;
+    BattleReport r;
+    const auto lines = RunLines(options, r);
+    EXPECT_GE(r.waves_reached, 3) << (lines.empty() ? "" : lines.back());
+}
