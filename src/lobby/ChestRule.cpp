@@ -57,8 +57,9 @@ std::string Block(const std::string& label, const ChestRule::Roll& roll,
 
 std::string ChestRule::OddsText(const std::function<std::string(int)>& heroName) const {
     const auto number = [](int v) { return std::to_string(v); };
-    std::string text = std::string(title) + " odds" + (heroLines > 1 ? " (each hero line drawn alone)" : "") + "\n";
-    text += Block(heroLines > 1 ? "Heroes x" + std::to_string(heroLines) : "Hero", hero, heroName, 3) + "\n";
+    std::string text = std::string(title) + " odds" +
+                       (heroLines > 1 ? ", " + std::to_string(heroLines) + " hero lines drawn alone" : "") + "\n";
+    text += Block(heroLines > 1 ? "Each hero" : "Hero", hero, heroName, 3) + "\n";
     text += Block("Pieces", pieces, number, 6) + "\n";
     text += Block("Gold", gold, number, 3) + "\n";
     text += Block("Keys", keys, number, 3);
