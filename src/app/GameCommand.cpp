@@ -11,7 +11,7 @@
 
 std::shared_ptr<GameOptions> AddGameOptions(CLI::App& app) {
     auto options = std::make_shared<GameOptions>();
-    app.add_option("--scene", options->scene, "scene to start in (default: the battle, SampleScene 1)");
+    app.add_option("--scene", options->scene, "scene to start in (default: the start scene, which opens the Lobby)");
     return options;
 }
 

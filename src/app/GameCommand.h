@@ -1,13 +1,13 @@
 #pragma once
-// `quillmere [--scene NAME]`: the game in a window, starting in the battle "SampleScene 1" until
-// the lobby exists. With no display it says so and exits with 2 (`quillmere sim` is the headless
+// `quillmere [--scene NAME]`: the game in a window, starting in the start scene "Start", which
+// opens the lobby "Lobby"; the lobby's start button plays the battle "SampleScene 1". With no display it says so and exits with 2 (`quillmere sim` is the headless
 // battle).
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
 
 struct GameOptions {
-    std::string scene = "SampleScene 1";
+    std::string scene = "Start";
 };
 
 std::shared_ptr<GameOptions> AddGameOptions(CLI::App& app);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/SceneStart.h"
+#include "engine/ui/UiDriver.h"
 #include "engine/scene/World.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/PngWriter.h"
@@ -18,6 +19,8 @@ struct ScreenshotOptions {
     std::string size = "540x960";
     std::string out;
     bool overlay = false;
+    std::vector<std::string> presses;  // buttons pressed in turn after the first frames
+    int after = 60;                    // frames run after each press
 };
 
 int TakeScreenshot(const ScreenshotOptions& o) {
@@ -51,10 +54,21 @@ int TakeScreenshot(const ScreenshotOptions& o) {
     frontEnd->Attach(world);
     frontEnd->SyncScreen(&target);
     if (!StartScene(world, o.scene)) return 1;
-    for (int i = 0; i < o.frames; ++i) {
-        frontEnd->PumpEvents(world);
-        frontEnd->SyncScreen(&target);
-        world.Step(1.f / 60.f);
+    const auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            frontEnd->PumpEvents(world);
+            frontEnd->SyncScreen(&target);
+            world.Step(1.f / 60.f);
+        }
+    };
+    run(o.frames);
+    for (const std::string& name : o.presses) {
+        // Through the ordinary hit test, so a covered or disabled button fails as a finger would.
+        if (!qm::UiDriver(world).ClickButton(name)) {
+            std::fprintf(stderr, "screenshot: the button '%s' could not be pressed (see the log above)\n", name.c_str());
+            return 1;
+        }
+        run(o.after);
     }
     frontEnd->overlay().visible = o.overlay;
     // ImGui sizes its windows on their first frame and shows them from the second.
@@ -84,6 +98,8 @@ void AddScreenshotCommand(CLI::App& app) {
     command->add_option("--frames", o->frames, "frames of 1/60 s to run first (default 60)");
     command->add_option("--size", o->size, "picture size WxH (default 540x960)");
     command->add_option("--out", o->out, "PNG file to write")->required();
+    command->add_option("--press", o->presses, "press this button after the first frames (repeatable, in order)");
+    command->add_option("--after", o->after, "frames of 1/60 s to run after each press (default 60)");
     command->add_flag("--overlay", o->overlay, "show the debug overlay in the picture");
     command->callback([o] {
         const int rc = TakeScreenshot(*o);

@@ -1,6 +1,7 @@
 #pragma once
-// `quillmere screenshot --scene NAME [--frames N] [--size WxH] [--overlay] --out FILE.png`: runs
-// the scene for N frames of 1/60 s (a repeatable picture) and writes the last one as a PNG.
+// `quillmere screenshot --scene NAME [--frames N] [--size WxH] [--overlay] [--press BUTTON ...
+// [--after M]] --out FILE.png`: runs the scene for N frames of 1/60 s (a repeatable picture),
+// presses each named button in turn with M frames after each, and writes the last frame as a PNG.
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>

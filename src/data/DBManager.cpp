@@ -14,8 +14,9 @@
 QM_REGISTER_COMPONENT(DBManager);
 
 namespace {
-void LogRefused(const SaveQuery& query) {
+void LogRefused(const SaveQuery& query, bool inTransaction) {
     qm::Log::Error("DBManager: statement refused, not sent: " + query.error());
+    if (inTransaction) throw SaveDatabaseError(SaveFile::WorkingCopy(), "statement refused: " + query.error());
 }
 }  // namespace
 
@@ -37,20 +38,28 @@ qm::Routine DBManager::DBCreate() {
 }
 
 void DBManager::DBConnectionCheck() {
+    saveProblem_.clear();
     try {
         SqliteConnection connection(GetDBFilePath());
         qm::Log::Info(connection.IsOpen() ? "Success : Connection DB" : "Failure : Connection DB");
-        for (const std::string& problem : SaveSchema::Problems(connection))
+        for (const std::string& problem : SaveSchema::Problems(connection)) {
             qm::Log::Error(connection.file().string() + ": " + problem);
+            if (saveProblem_.empty()) saveProblem_ = problem;
+        }
+        if (saveProblem_.empty() && connection.IsReadOnly()) {
+            saveProblem_ = "the save file is read-only";
+            qm::Log::Error(connection.file().string() + ": " + saveProblem_);
+        }
     } catch (const std::exception& e) {
         qm::Log::Error(e.what());
+        saveProblem_ = e.what();
     }
 }
 
 template <class F>
 bool DBManager::Run(const SaveQuery& query, F&& onRow) {
     if (!query.ok()) {
-        LogRefused(query);
+        LogRefused(query, transaction_ != nullptr);
         return false;
     }
     std::unique_ptr<SqliteConnection> own;
@@ -89,7 +98,7 @@ void DBManager::DataBaseIntReadUpdate(std::string_view queryTable, std::string_v
     // Checked up front, so a refused update reads nothing either.
     const SaveQuery update = SaveQuery::Set(queryTable, queryField, 0);
     if (!update.ok()) {
-        LogRefused(update);
+        LogRefused(update, transaction_ != nullptr);
         return;
     }
     int64_t value = 0;

@@ -5,7 +5,9 @@
 // SaveTransaction groups them. Errors of the database (missing or unreadable file, unknown table
 // or column, a null where an integer is read) are not caught here: SaveDatabaseError ends the
 // calling action. A statement outside the schema's allow-list is refused with a logged error
-// and not sent; the read operations then return 0, "" or an empty list.
+// and not sent; the read operations then return 0, "" or an empty list. Inside a SaveTransaction a
+// refused statement throws SaveDatabaseError instead, so the action ends and rolls back rather
+// than committing the half it got through.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +35,10 @@ public:
     // Logs "Success : Connection DB" or "Failure : Connection DB"; an error is logged instead. A
     // file that opens but does not match the schema gets one error line per problem.
     void DBConnectionCheck();
+    // Why the save file cannot be used (missing, unreadable, read-only, not matching the schema,
+    // from a newer game), found by the last DBConnectionCheck; empty when it is usable. Player
+    // actions are refused while it is set, so the file is never written in that state.
+    const std::string& SaveProblem() const { return saveProblem_; }
 
     // First column of the last row, 0 (or "") when there is no row.
     int32_t DataBaseIntRead(const SaveQuery& query);
@@ -53,5 +59,6 @@ private:
     template <class F>
     bool Run(const SaveQuery& query, F&& onRow);
 
+    std::string saveProblem_;
     SqliteConnection* transaction_ = nullptr;  // the grouping connection while a SaveTransaction lives
 };

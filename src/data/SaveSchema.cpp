@@ -48,6 +48,13 @@ bool SaveSchema::IsHeroColumn(std::string_view name) { return FindColumn(kTables
 
 std::vector<std::string> SaveSchema::Problems(SqliteConnection& connection) {
     std::vector<std::string> problems;
+    {
+        SqliteStatement version(connection, "PRAGMA user_version");
+        if (version.Step() && version.Int(0) > kVersion)
+            problems.push_back("the save file comes from a newer version of the game (format " +
+                               std::to_string(version.Int(0)) + ", this game reads up to " +
+                               std::to_string(kVersion) + ")");
+    }
     bool selectReadable = false;
     for (const Table& table : kTables) {
         const size_t before = problems.size();

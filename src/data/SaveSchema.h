@@ -27,8 +27,12 @@ public:
     // The hero columns "character_1" .. "character_6", which current_character must name.
     static bool IsHeroColumn(std::string_view name);
 
+    // The file format this game writes and reads (PRAGMA user_version). A file stamped with a
+    // higher number comes from a newer game: it is reported, so an older game never writes to it.
+    static constexpr int kVersion = 0;
+
     // What is wrong with a database file against this schema: a missing table or column, a table
-    // that does not hold exactly one row, a null, or a current_character naming no hero column.
+    // that does not hold exactly one row, a null, a current_character naming no hero column, or a newer format than kVersion.
     // Empty when the file is usable.
     static std::vector<std::string> Problems(SqliteConnection& connection);
 };

@@ -46,3 +46,5 @@ void SqliteConnection::Execute(const char* sql) {
 void SqliteConnection::Fail(const std::string& what) const {
     throw SaveDatabaseError(file_, what + ": " + sqlite3_errmsg(db_));
 }
+
+bool SqliteConnection::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }

@@ -24,6 +24,8 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
     const std::filesystem::path& file() const { return file_; }
+    // True when SQLite could open the file for reading only (file or folder not writable).
+    bool IsReadOnly() const;
 
     // Runs statements that return nothing (BEGIN, COMMIT, ...).
     void Execute(const char* sql);

@@ -5,9 +5,10 @@
 // them. BuildCharacterRecords does the same without a lobby scene, for the battle simulator and
 // tools.
 //
-// Not built yet: the roster screen's widgets (hero cards, info panel, level-up, the lobby's main
-// view of the chosen hero). Until they come with the lobby scene, DoSelect only rebuilds the
-// records and takes the chosen hero from the save, as it does at lobby start.
+// The roster screen: the hero cards (CharacterSelect), the info panel of the card shown, choosing
+// the hero, levelling up with pieces and gold (one SaveAction), and the lobby's main view of the
+// chosen hero. A press that cannot go through (a locked hero chosen, pieces or gold short, an
+// unusable save) is refused with a message on the lobby's message line.
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@
 #include "data/CharacterSpec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+
+class CharacterSelect;
+namespace qm {
+class GameObject;
+class Slider;
+class Text;
+}  // namespace qm
 
 class CharacterManager : public qm::Component {
 public:
@@ -32,10 +40,34 @@ public:
     static inline int currentEvasionCool = 0;
     static inline std::vector<CharacterSpec> currentHasCharacter;
 
-    void OnStart() override;
+    std::vector<int> dbCharacters;        // last read level row of `character`
+    std::vector<int> dbCharactersPieces;  // last read row of `character_piece`
+    std::vector<qm::Handle<CharacterSelect>> haveCharacters;
+    int addCriteriaPiece = 5;  // a hero of level L needs 5 * L pieces for the next level
+    int numOfCharacter = 6;
+    qm::Handle<CharacterSelect> selectCharacter;
 
-    // Rebuilds the battle records, then applies the selection.
+    qm::Handle<qm::GameObject> btnSelect, btnSelected, btnLevelUp, btnNotLevelUp;
+    qm::Handle<qm::Text> goldLevelUp;
+    qm::Handle<qm::GameObject> infoUnCharge, infoFullCharge;
+    qm::Handle<qm::Slider> infoSlider;
+    qm::Handle<qm::Text> infoText, infoFullText;
+    qm::Handle<qm::Text> infoLevel, infoAttack, infoHp, infoAttackUp, infoHpUp, infoCharacterName;
+    qm::Handle<qm::GameObject> infoSkillGroupTr, infoCharacterModelTr, mapCharacterModelTr;
+    qm::Handle<qm::Text> mapCharacterLevel, mapCharacterName;
+
+    void OnStart() override;
+    void visit(qm::FieldVisitor& v) override;
+
+    void Subscribe(CharacterSelect* caracter);
+    // Rebuilds the battle records, then applies the selection of the shown card.
     void DoSelect();
+    void ViewSideCharacter();
+    void Init();
+    void UpdateCharacterInfo();
+    void ClickCharacter();
+    void DoUpgrade();
+    void ViewCharacter(CharacterSelect* card);
 
     // The battle record of that hero index, or null.
     static const CharacterSpec* GetCharacterSpec(int characterIndex);
@@ -52,4 +84,11 @@ public:
     static void BuildCharacterRecords();
     // One hero's record from its spec numbers, its level and the seven talent levels t1..t7.
     static CharacterSpec MakeRecord(int hp, int atk, int atkSpd, int level, const int (&talents)[7]);
+
+private:
+    void ViewPlayerCharacterInfo(CharacterSelect* card, int level, int pieces);
+    void InfoSpecUpdate(CharacterSelect* card, int level, int pieces, int maxPiece);
+    void InfoSpecUpdate(CharacterSelect* card, int level);
+    // The level-up price shown in goldLevelUp (0 before the panel showed an unlocked hero).
+    int shownPrice_ = 0;
 };
