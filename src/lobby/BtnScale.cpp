@@ -1,5 +1,6 @@
 #include "lobby/BtnScale.h"
 
+#include "core/MGSound.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
@@ -26,7 +27,7 @@ bool BtnScale::Usable() const { return !_btn || _btn->IsInteractable(); }
 void BtnScale::OnPointerDown(const qm::PointerEvent&) {
     if (_btn && !_btn->IsInteractable()) return;
     _touchDown = true;
-    // MGSound: the effect sound "Click" plays here once the sound manager lands.
+    MGSound::Instance()->PlayEffectSound("Click");
     if (_aniScale && _btn && _tsBtn)
         qm::Tweens::Scale(_tsBtn->transform(), _vecScale - qm::Vec3(0.1f), 0.15f).SetUpdate(qm::UpdateMode::Unscaled);
 }

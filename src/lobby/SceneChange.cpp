@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/MGSound.h"
 #include "engine/content/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
@@ -43,8 +44,9 @@ void SceneChange::ResposeStartGame(bool result) {
         .OnComplete([self] {
             if (!self) return;
             self->StartRoutine(self->LoadScene("SampleScene 1"));
-            // MGSound: stop the music "Lobby" and play "InGame" looping here once the sound
-            // manager lands.
+            MGSound* sound = MGSound::Instance();
+            sound->StopBGMSound("Lobby");
+            sound->PlayBGMSound("InGame", true);
         });
 }
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "core/MGSound.h"
 #include "data/DBManager.h"
 #include "data/DataTestSupport.h"
 #include "data/HeroSpec.h"
@@ -19,6 +20,7 @@
 #include "lobby/LobbyNotice.h"
 #include "lobby/ShopManager.h"
 #include "lobby/TalentGroup.h"
+#include "support/PlayCountingDevice.h"
 #include "support/TestWorld.h"
 
 namespace qm {
@@ -338,4 +340,22 @@ TEST_F(LobbySceneTest, AnUnusableSaveIsReportedAndNeverWritten) {
 }
 
 }  // namespace
+// Every press of a button with the press animation clicks; the start button's fade switches the
+// music from the lobby's to the battle's and loads the battle.
+TEST_F(LobbySceneTest, StartClicksSwitchesTheMusicAndLoadsTheBattle) {
+    MGSound::_isBGMOn = true;
+    MGSound::_isEffectOn = true;
+    test::PlayCountingDevice& device = test::PlayCountingDevice::Install();
+    Save("1000, 0, 5", "0, 0, 1, 0, 0, 0", "0, 0, 0, 0, 0, 0");
+    Open();
+    ASSERT_NE(device.VoiceOf("Lobby"), nullptr);
+    EXPECT_EQ(device.Starts("Click"), 0);
+    ASSERT_TRUE(UiDriver(world).ClickButton("BtnStart"));
+    EXPECT_EQ(device.Starts("Click"), 1);
+    Run(3.f);
+    EXPECT_EQ(device.Playing("Lobby"), 0);
+    EXPECT_EQ(device.Playing("InGame"), 1);
+    EXPECT_NE(world.FindScene("SampleScene 1"), nullptr);
+}
+
 }  // namespace qm
