@@ -6,6 +6,7 @@
 #include "battle/InGameManager.h"
 #include "battle/MNUi.h"
 #include "battle/Popup_Result.h"
+#include "core/MGSound.h"
 #include "data/DBManager.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/FollowCamera.h"
@@ -128,8 +129,8 @@ TEST_F(MNUiTest, SoundSwitchesShowExactlyOneIconOfTheirPair) {
         EXPECT_TRUE(Shown(pair[0]));
         EXPECT_FALSE(Shown(pair[1]));
     }
-    EXPECT_TRUE(hud->IsMusicOn());
-    EXPECT_TRUE(hud->IsEffectOn());
+    EXPECT_TRUE(MGSound::_isBGMOn);
+    EXPECT_TRUE(MGSound::_isEffectOn);
 }
 
 TEST_F(MNUiTest, TwoGameOversOpenAndPayTheResultOnce) {
