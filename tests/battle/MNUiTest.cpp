@@ -159,6 +159,9 @@ TEST_F(MNUiTest, KeysAndPadButtonsPressTheHudButtonsAFingerCouldReach) {
     EXPECT_TRUE(Shown(hud->_uiSelect));
     press("Escape");
     EXPECT_FALSE(Shown(hud->_uiOption));
+    press("2");  // the second card is taken and the battle goes on
+    EXPECT_FALSE(Shown(hud->_uiSelect));
+    EXPECT_EQ(Time::TimeScale(), 1.f);
 }
 
 TEST_F(MNUiTest, SoundSwitchesShowExactlyOneIconOfTheirPair) {

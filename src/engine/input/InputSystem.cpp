@@ -21,6 +21,9 @@ InputSystem::InputSystem() : System(kOrder) {
     BindButton("Switch", {"Tab", "Pad Y"});
     BindButton("Options", {"Escape", "P", "Pad Start"});
     BindButton("Submit", {"Return", "Keypad Enter", "Pad Start"});
+    BindButton("Card1", {"1", "Keypad 1", "Pad X"});
+    BindButton("Card2", {"2", "Keypad 2", "Pad Y"});
+    BindButton("Card3", {"3", "Keypad 3", "Pad B"});
 }
 
 void InputSystem::Enqueue(InputEventKind kind, int pointerId, Vec2 position, std::string_view key) {

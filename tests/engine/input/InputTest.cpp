@@ -133,14 +133,16 @@ TEST_F(InputTest, Fire1IsPressedOnlyOnTheFrameItWentDown) {
 }
 
 TEST_F(InputTest, TheBattleControlsReadTheirKeysAndPadButtonsAndNothingElse) {
-    const std::vector<std::string> names = {"Fire1", "Dodge", "Skill", "Switch", "Options", "Submit"};
+    const std::vector<std::string> names = {"Fire1",  "Dodge",  "Skill", "Switch", "Options",
+                                            "Submit", "Card1", "Card2", "Card3"};
     const struct {
         const char* key;  // as SDL spells it; "Pad <name>" for gamepad buttons
         std::vector<std::string> pressed;
-    } cases[] = {{"Space", {"Dodge"}},  {"Pad b", {"Dodge"}},   {"E", {"Skill"}},
-                 {"Q", {"Skill"}},      {"Pad x", {"Skill"}},   {"Tab", {"Switch"}},
-                 {"Pad y", {"Switch"}}, {"Escape", {"Options"}}, {"P", {"Options"}},
-                 {"Return", {"Submit"}}, {"Pad start", {"Options", "Submit"}}, {"W", {}}};
+    } cases[] = {{"Space", {"Dodge"}},          {"Pad b", {"Dodge", "Card3"}},  {"E", {"Skill"}},
+                 {"Q", {"Skill"}},              {"Pad x", {"Skill", "Card1"}},  {"Tab", {"Switch"}},
+                 {"Pad y", {"Switch", "Card2"}}, {"Escape", {"Options"}},        {"P", {"Options"}},
+                 {"Return", {"Submit"}},        {"Pad start", {"Options", "Submit"}}, {"1", {"Card1"}},
+                 {"Keypad 2", {"Card2"}},       {"3", {"Card3"}},               {"W", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         const std::string key = c.key;
