@@ -175,11 +175,7 @@ void MNUi::OnClickViewLobby() {
     MGSound* sound = MGSound::Instance();
     sound->StopBGMSound("InGame");
     sound->PlayBGMSound("Lobby", true);
-    if (qm::SceneManager::LoadScene("Lobby")) return;
-    // Until the lobby scene exists the way back is a fresh battle, so a finished one can be
-    // played again in the window.
-    qm::Log::Warning("no Lobby scene yet; starting the battle again");
-    qm::SceneManager::LoadScene("SampleScene 1");
+    qm::SceneManager::LoadScene("Lobby");
 }
 
 void MNUi::ShowPair(const std::vector<qm::Handle<qm::GameObject>>& pair, bool on) {

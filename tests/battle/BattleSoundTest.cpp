@@ -151,6 +151,10 @@ TEST_F(BattleSoundTest, TheHudsButtonsAndTheBattlesEndAreHeardAndTheSwitchesAreT
     EXPECT_EQ(device->Playing("Lobby"), 1);
     ASSERT_NE(device->VoiceOf("Lobby"), nullptr);
     EXPECT_TRUE(device->VoiceOf("Lobby")->loop);
+    // The way back leads to the lobby, in place of the battle.
+    RunFrames(1);
+    EXPECT_NE(world.FindScene("Lobby"), nullptr);
+    EXPECT_EQ(world.FindScene("SampleScene 1"), nullptr);
 }
 
 TEST_F(BattleSoundTest, EveryMeteorIsHeardFallingAndLandingAndShakesTheCameraOnce) {
