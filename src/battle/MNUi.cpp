@@ -1,5 +1,7 @@
 #include "battle/MNUi.h"
 
+#include <algorithm>
+
 #include "abilities/PlayerAbility.h"
 #include "abilities/SelectCell.h"
 #include "actors/Actor.h"
@@ -8,6 +10,7 @@
 #include "battle/Popup_Result.h"
 #include "core/MGSound.h"
 #include "data/CharacterSpec.h"
+#include "lobby/UICommon.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/FollowCamera.h"
@@ -176,6 +179,17 @@ void MNUi::OnClickViewLobby() {
     sound->StopBGMSound("InGame");
     sound->PlayBGMSound("Lobby", true);
     qm::SceneManager::LoadScene("Lobby");
+}
+
+void MNUi::PushLayer(UICommon* uiCommon) {
+    if (std::find(_layerList.begin(), _layerList.end(), uiCommon) == _layerList.end()) _layerList.emplace_back(uiCommon);
+}
+
+void MNUi::PopLayer(UICommon* uiCommon) {
+    if (!uiCommon) return;
+    const auto it = std::find(_layerList.begin(), _layerList.end(), uiCommon);
+    if (it != _layerList.end()) _layerList.erase(it);
+    if (!_layerList.empty()) currentCanvas = _layerList.back();
 }
 
 void MNUi::ShowPair(const std::vector<qm::Handle<qm::GameObject>>& pair, bool on) {

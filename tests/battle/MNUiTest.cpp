@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "lobby/UICommon.h"
 #include "support/BattleFixture.h"
 
 namespace qm {
@@ -208,6 +209,41 @@ TEST_F(MNUiTest, TheCameraFollowsTheMainHeroAndAShakeEndsAfterItsTime) {
     EXPECT_FLOAT_EQ(rig->noise()->amplitudeGain, 0.8f);
     RunSeconds(0.2f);
     EXPECT_EQ(rig->noise()->amplitudeGain, 0.f);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class PanelListTest : public test::BattleFixture {};
+
+// Panels register with the HUD as they are shown and leave as they are hidden; the list keeps
+// the opening order without repeats, and the last open panel is the current one after a close.
+TEST_F(PanelListTest, OpenPanelsAreListedInOrderAndTheLastOneIsCurrentAfterAClose) {
+    MNUi& hud = AddHud();
+    auto panel = [&](const char* name) -> UICommon& {
+        GameObject& o = MakeObject(name);
+        o.SetActive(false);
+        return o.AddComponent<UICommon>();
+    };
+    UICommon& a = panel("A");
+    UICommon& b = panel("B");
+    a.gameObject().SetActive(true);
+    b.gameObject().SetActive(true);
+    a.SetActive(true);  // a second registration changes nothing
+    ASSERT_EQ(hud._layerList.size(), 2u);
+    EXPECT_EQ(hud._layerList[0].Get(), &a);
+    EXPECT_EQ(hud._layerList[1].Get(), &b);
+    b.gameObject().SetActive(false);
+    ASSERT_EQ(hud._layerList.size(), 1u);
+    EXPECT_EQ(hud.currentCanvas.Get(), &a);
+    hud.PopLayer(nullptr);
+    EXPECT_EQ(hud._layerList.size(), 1u);
+    a.gameObject().SetActive(false);
+    EXPECT_TRUE(hud._layerList.empty());
+    EXPECT_EQ(hud.currentCanvas.Get(), &a);  // left as it was when the list ran empty
 }
 
 }  // namespace
