@@ -69,9 +69,13 @@ std::optional<BattleReport> SimReplay::Record(SimOptions options, const std::str
         TakeParty(replay);
         Install(&recorder);
     };
-    options.afterFrame = [&](bool over) {
+    // A driver of the caller's (the autopilot, a test) runs first: what it feeds the input
+    // applies, and is recorded, on the next frame.
+    options.afterFrame = [&, driver = options.afterFrame](bool over) {
+        const bool goOn = !driver || driver(over);
         recorder.AfterFrame(over);
-        return true;
+        if (!goOn) recorder.Finish();
+        return goOn;
     };
     auto report = BattleSim::Run(options, onWave, error);
     if (!report) {
