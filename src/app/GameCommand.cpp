@@ -26,9 +26,10 @@ int RunGame(const GameOptions& options) {
     if (!frontEnd) {
         std::fprintf(stderr,
                      "quillmere: cannot start the game window: %s.\n"
-                     "  Run it on a desktop session, or under a virtual display: xvfb-run -a quillmere\n"
-                     "  or watch a battle without a window: quillmere sim --hero FIREBAT --seed 1\n",
-                     error.c_str());
+                     "  Run it on a desktop session, or under a virtual display: xvfb-run -a %s\n"
+                     "  or watch a battle without a window: %s sim --hero FIREBAT --seed 1\n"
+                     "  (from the checkout, bash scripts/play.sh does the right one)\n",
+                     error.c_str(), options.program.c_str(), options.program.c_str());
         return 2;
     }
     qm::World world;

@@ -10,6 +10,7 @@
 
 struct GameOptions {
     std::string scene = "Start";
+    std::string program = "quillmere";  // as the user ran it (argv[0]), for hints that work from where they are
     RecordingOptions record;  // a recorded battle when record.path is set
 };
 
