@@ -185,7 +185,7 @@ std::vector<uint8_t> WriteReplay(const Replay& replay) {
 ReplayReadResult ReadReplay(std::span<const uint8_t> bytes) {
     ReplayReadResult result;
     if (bytes.size() < 4 || std::memcmp(bytes.data(), kMagic, 4) != 0) {
-        result.error = bytes.size() < 4 && std::memcmp(bytes.data(), kMagic, bytes.size()) == 0
+        result.error = bytes.size() < 4 && (bytes.empty() || std::memcmp(bytes.data(), kMagic, bytes.size()) == 0)
                            ? "truncated: the file ends inside the header"
                            : "not a replay file (it does not start with QMRP)";
         return result;
