@@ -7,6 +7,7 @@
 #include "app/BattleRecorder.h"
 #include "battle/ActorManager.h"
 #include "battle/InGameManager.h"
+#include "battle/Popup_Result.h"
 #include "data/DBManager.h"
 #include "data/SpecManager.h"
 #include "engine/camera/Screen.h"
@@ -132,6 +133,6 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
     report.keys = director._keyCount;
     report.jewels = director._jewelCount;
     const CharacterSpec* first = CharacterManager::GetCharacterSpec(1);
-    report.gold = BattleReport::PaidGold(report.waves_reached, first ? first->Gold : 1.f);
+    report.gold = Popup_Result::PaidGold(report.waves_reached, first ? first->Gold : 1.f);
     return report;
 }

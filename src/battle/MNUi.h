@@ -82,15 +82,9 @@ public:
     // The shake routine; the caller starts it on its own component.
     qm::Routine ShackCamera(float power, float timer);
 
-    bool IsMusicOn() const { return _isBgmOn; }
-    bool IsEffectOn() const { return _isEffectOn; }
 
 private:
     static void ShowPair(const std::vector<qm::Handle<qm::GameObject>>& pair, bool on);
 
     bool _isResultShown = false;
-    // The sound switches' state, held here until the sound manager takes them over (its
-    // OnClickBGM / OnClickEffect then toggle and report it).
-    bool _isBgmOn = true;
-    bool _isEffectOn = true;
 };

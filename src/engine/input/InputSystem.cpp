@@ -15,6 +15,15 @@ InputSystem::InputSystem() : System(kOrder) {
     heldKeys_.reserve(32);
     AddJoystick(kMovement);
     BindButton("Fire1", {"Left Ctrl", "Right Ctrl", "Pad A"});
+    // The battle's controls; the HUD buttons they press carry the shortcut.
+    BindButton("Dodge", {"Space", "Pad B"});
+    BindButton("Skill", {"E", "Q", "Pad X"});
+    BindButton("Switch", {"Tab", "Pad Y"});
+    BindButton("Options", {"Escape", "P", "Pad Start"});
+    BindButton("Submit", {"Return", "Keypad Enter", "Pad Start"});
+    BindButton("Card1", {"1", "Keypad 1", "Pad X"});
+    BindButton("Card2", {"2", "Keypad 2", "Pad Y"});
+    BindButton("Card3", {"3", "Keypad 3", "Pad B"});
 }
 
 void InputSystem::Enqueue(InputEventKind kind, int pointerId, Vec2 position, std::string_view key) {

@@ -10,7 +10,10 @@
 //   Gamepad: the left stick (-1..1, y up) drives "Movement"; buttons arrive as keys "Pad <name>".
 //
 // Each frame the joystick reads the touch stick while one is held, else the gamepad stick when it
-// is out of the dead zone, else the keys. "Fire1" is bound to Left Ctrl, Right Ctrl and Pad A.
+// is out of the dead zone, else the keys. "Fire1" is bound to Left Ctrl, Right Ctrl and Pad A;
+// "Dodge" to Space and Pad B, "Skill" to E, Q and Pad X, "Switch" to Tab and Pad Y, "Options" to
+// Escape, P and Pad Start, "Submit" to Return, Keypad Enter and Pad Start, "Card1" to "Card3" to
+// 1 to 3 (and the keypad's) and Pad X, Y, B.
 #include <memory>
 #include <string>
 #include <string_view>
