@@ -15,7 +15,7 @@ void BattleRecorder::Watch() {
     for (const qm::Handle<Actor>& h : manager->_monster)
         if (Actor* monster = h.Get(); monster && monster->DieEventHandler == managerHandler)
             monster->DieEventHandler.Set(this, &BattleRecorder::OnMonsterDie);
-    PickFirstCard();
+    if (pickCards) PickFirstCard();
 }
 
 void BattleRecorder::PickFirstCard() {

@@ -14,6 +14,7 @@ public:
     bool gameOver = false;
 
     int picks = 0;  // level-up cards picked
+    bool pickCards = true;  // off when a replay's recorded input makes the picks
 
     // Once per frame, after the world's step: binds the callbacks of monsters spawned since and
     // picks the first level-up card if the cards are shown.

@@ -86,11 +86,13 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
     }
     CharacterManager::BuildCharacterRecords();
     CharacterManager::currentCharacter = heroIndex;
+    if (options.beforeBattle) options.beforeBattle();
     if (!qm::SceneManager::LoadScene("SampleScene 1")) {
         error = "the scene 'SampleScene 1' did not load (see the log above)";
         return std::nullopt;
     }
     BattleRecorder& recorder = world.CreateObject("BattleRecorder").AddComponent<BattleRecorder>();
+    recorder.pickCards = options.pickCards;
 
     int lastWave = 1;
     bool timedOut = false;
@@ -101,6 +103,7 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
         }
         world.Step(options.frameDelta);
         recorder.Watch();
+        if (options.afterFrame && !options.afterFrame(recorder.gameOver)) break;
         const InGameManager* director = InGameManager::Instance();
         const ActorManager* manager = ActorManager::Instance();
         if (!director || !manager) {

@@ -88,6 +88,7 @@ void InputSystem::FrameBegin() {
     ++frame_;
     // Handlers may feed more input while we apply (scripted clicks): they wait for the next frame.
     applying_.swap(queue_);
+    if (tap_) tap_->Frame(frame_, applying_, pad_);
     for (const InputEvent& e : applying_) Apply(e);
     applying_.clear();
     UpdateJoysticks();

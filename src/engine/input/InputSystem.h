@@ -22,6 +22,7 @@
 #include "engine/input/CursorLockMode.h"
 #include "engine/input/InputButton.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/InputTap.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/PointerSink.h"
 #include "engine/scene/System.h"
@@ -53,6 +54,8 @@ public:
     // Binds a button to keys, replacing an earlier binding of that name.
     InputButton& BindButton(std::string name, std::vector<std::string> keys);
     void SetPointerSink(PointerSink* sink) { sink_ = sink; }
+    // Null for none. The tap sees (and may replace) each frame's events before they apply.
+    void SetTap(InputTap* tap) { tap_ = tap; }
 
     // The window applies these (SDL_ShowCursor, grabs); the logic sets them.
     bool cursorVisible = true;
@@ -75,6 +78,7 @@ private:
     std::vector<std::unique_ptr<InputButton>> buttons_;
     Vec2 pad_{0.f};
     PointerSink* sink_ = nullptr;
+    InputTap* tap_ = nullptr;
     long long frame_ = 0;
 };
 

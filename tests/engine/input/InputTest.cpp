@@ -192,5 +192,41 @@ TEST_F(InputTest, BindingReplacesEarlierKeys) {
     EXPECT_TRUE(Input::GetButtonDown("Fire1"));
 }
 
+// A tap that plays a fixed stream: it drops live events and puts its own in their place.
+class StreamTap : public InputTap {
+public:
+    std::vector<std::vector<InputEvent>> seen;
+    void Frame(long long frame, std::vector<InputEvent>& events, Vec2& padStick) override {
+        seen.push_back(events);
+        events.clear();
+        if (frame == 2) {
+            InputEvent& e = events.emplace_back();
+            e.kind = InputEventKind::KeyDown;
+            e.SetKey("Left Ctrl");
+        }
+        padStick = frame >= 3 ? Vec2(0.f, 1.f) : Vec2(0.f);
+    }
+};
+
+TEST_F(InputTest, ATapSeesEachFramesEventsAndWhatItPutsInTheirPlaceIsWhatTheLogicReads) {
+    auto& probe = world.CreateObject("probe").AddComponent<FireProbe>();
+    StreamTap tap;
+    input.SetTap(&tap);
+    input.KeyDown("D");  // live input: seen by the tap, never applied
+    Frame();
+    EXPECT_EQ(stick.Horizontal(), 0.f);
+    Frame();
+    Frame();
+    EXPECT_EQ(stick.Vertical(), 1.f) << "the tap's stick";
+    input.SetTap(nullptr);
+    input.KeyUp("Left Ctrl");
+    Frame();
+    ASSERT_EQ(tap.seen.size(), 3u);
+    ASSERT_EQ(tap.seen[0].size(), 1u);
+    EXPECT_EQ(tap.seen[0][0].Key(), "D");
+    EXPECT_TRUE(tap.seen[1].empty());
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"", "down held ", "held ", "up "}));
+}
+
 }  // namespace
 }  // namespace qm
