@@ -60,5 +60,6 @@ private:
     bool Run(const SaveQuery& query, F&& onRow);
 
     std::string saveProblem_;
+    std::string createProblem_;  // why the first-run copy made no working copy
     SqliteConnection* transaction_ = nullptr;  // the grouping connection while a SaveTransaction lives
 };

@@ -32,7 +32,8 @@ public:
     static constexpr int kVersion = 0;
 
     // What is wrong with a database file against this schema: a missing table or column, a table
-    // that does not hold exactly one row, a null, a current_character naming no hero column, or a newer format than kVersion.
+    // that does not hold exactly one row, a null, a value of the wrong type, an integer beyond 32
+    // bits, a current_character naming no hero column, or a newer format than kVersion.
     // Empty when the file is usable.
     static std::vector<std::string> Problems(SqliteConnection& connection);
 };
