@@ -16,7 +16,6 @@
 #include "data/SaveDatabaseError.h"
 #include "data/SaveSchema.h"
 #include "data/SqliteConnection.h"
-#include "data/SqliteStatement.h"
 #include "engine/core/Files.h"
 
 namespace fs = std::filesystem;
@@ -101,11 +100,6 @@ void MakeFolder(const fs::path& folder) {
 std::string PackagedProblem(const fs::path& file) {
     try {
         SqliteConnection connection(file.string());
-        {
-            SqliteStatement check(connection, "PRAGMA integrity_check");
-            const std::string first = check.Step() ? check.Text(0) : std::string();
-            if (first != "ok") return "integrity check: " + first;
-        }
         const auto problems = SaveSchema::Problems(connection);
         return problems.empty() ? std::string() : problems.front();
     } catch (const SaveDatabaseError& e) {
@@ -130,8 +124,7 @@ void CheckPackaged(const Temporary& copy, const std::string& consequence) {
 void Settle(const fs::path& working) {
     try {
         SqliteConnection connection(working.string());
-        SqliteStatement read(connection, "SELECT count(*) FROM sqlite_master");
-        read.Step();
+        connection.Execute("SELECT count(*) FROM sqlite_master");
     } catch (const SaveDatabaseError&) {
     }
 }

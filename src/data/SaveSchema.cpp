@@ -49,6 +49,13 @@ bool SaveSchema::IsHeroColumn(std::string_view name) { return FindColumn(kTables
 std::vector<std::string> SaveSchema::Problems(SqliteConnection& connection) {
     std::vector<std::string> problems;
     {
+        // A damaged file may still read well in the tables asked first; written to, the damage
+        // would spread. The file is a few pages, so the full check costs next to nothing.
+        SqliteStatement check(connection, "PRAGMA integrity_check(1)");
+        const std::string first = check.Step() ? check.Text(0) : std::string();
+        if (first != "ok") return {"the file is damaged (" + first + ")"};
+    }
+    {
         SqliteStatement version(connection, "PRAGMA user_version");
         if (version.Step() && version.Int(0) > kVersion)
             problems.push_back("the save file comes from a newer version of the game (format " +
