@@ -1,7 +1,8 @@
 #pragma once
 // The save database (Quillmere.db), a persistent singleton reached as DBManager::main. OnCreate
-// makes the working copy from the packaged one on the first run (DBCreate); OnStart checks the
-// connection. Every operation opens its own connection and closes it before returning, unless a
+// makes the working copy from the packaged one on the first run (DBCreate; a packaged copy that
+// fails its check, or no usable data folder, makes none and becomes the SaveProblem); OnStart
+// checks the connection and the file (SQLite's integrity check, then the schema). Every operation opens its own connection and closes it before returning, unless a
 // SaveTransaction groups them. Errors of the database (missing or unreadable file, unknown table
 // or column, a null where an integer is read) are not caught here: SaveDatabaseError ends the
 // calling action. A statement outside the schema's allow-list is refused with a logged error
