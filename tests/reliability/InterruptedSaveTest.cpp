@@ -200,7 +200,7 @@ TEST(InterruptedSaveTest, KilledAtRandomTheSaveHoldsWholeActionsOnly) {
     const fs::path file = data.path() / "Quillmere.db";
     fs::copy_file(SaveFile::PackagedCopy(), file);
     // Rich enough that no action is refused for want of gold, keys, jewels or pieces.
-    test::MakeDatabase(file, "UPDATE currency SET currency_gold = 50000000, currency_jewel = 200000, currency_key = 200000;"
+    test::MakeDatabase(file, "UPDATE currency SET currency_gold = 1500000000, currency_jewel = 200000, currency_key = 200000;"
                              "UPDATE character SET character_2 = 1, character_3 = 1;"
                              "UPDATE character_piece SET character_2 = 1000000, character_3 = 1000000;");
     const int kills = KillsWanted();
