@@ -110,7 +110,7 @@ std::string PackagedProblem(const fs::path& file) {
     }
 }
 
-// A checked copy of the packaged database in `folder`, ready to be renamed into place.
+// Throws unless `copy` (of the packaged database) is fit to be renamed into place.
 void CheckPackaged(const Temporary& copy, const std::string& consequence) {
     const std::string problem = PackagedProblem(copy.path());
     if (!problem.empty())
@@ -118,9 +118,10 @@ void CheckPackaged(const Temporary& copy, const std::string& consequence) {
                                 "the packaged save database is unusable (" + problem + "); " + consequence);
 }
 
-// Rolls a journal left by a killed write back into the old save now, while it is still in
-// place: renamed over by the fresh copy, SQLite would roll it into the wrong database. An
-// unreadable old save is left as it is (the backup holds it and its journal).
+// Rolls a journal left by a killed write back into the old save now, so the journal can go
+// before the fresh copy is renamed in: left beside it, SQLite would roll it into the wrong
+// database; removed from a save that still needed it, a kill before the rename would leave a
+// half-written save. An unreadable old save is left as it is (the backup holds it and its journal).
 void Settle(const fs::path& working) {
     try {
         SqliteConnection connection(working.string());
