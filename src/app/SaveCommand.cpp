@@ -1,6 +1,7 @@
 #include "app/SaveCommand.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,12 +16,27 @@
 
 namespace {
 
-// Runs a save action; a database error is printed and ends the program with status 1.
-void Guard(const std::function<void()>& action) {
+// Every failure that lies in the player's file ends with this line, whichever step found it.
+void PrintKeptHint() {
+    std::fprintf(stderr, "save: the file is kept as it is; `quillmere save reset` starts over and keeps it as a backup\n");
+}
+
+bool IsWorkingCopy(const std::filesystem::path& file) {
+    try {
+        return file == SaveFile::WorkingCopy();
+    } catch (const SaveDatabaseError&) {
+        return false;
+    }
+}
+
+// Runs a save action; a database error is printed and ends the program with status 1. Nothing
+// goes to the standard output before the action has succeeded.
+void Guard(const std::function<void()>& action, bool hintReset = true) {
     try {
         action();
     } catch (const SaveDatabaseError& e) {
         std::fprintf(stderr, "save: %s\n", e.what());
+        if (hintReset && IsWorkingCopy(e.file())) PrintKeptHint();
         throw CLI::RuntimeError(1);
     }
     // Success ends the run here, so the game itself does not start after the command.
@@ -43,22 +59,24 @@ void Show() {
         const auto problems = SaveSchema::Problems(connection);
         for (const std::string& p : problems) std::fprintf(stderr, "save: %s: %s\n", connection.file().c_str(), p.c_str());
         if (!problems.empty()) {
-            std::fprintf(stderr, "save: the file is kept as it is; `quillmere save reset` starts over and keeps it as a backup\n");
+            PrintKeptHint();
             throw CLI::RuntimeError(1);
         }
     }
     qm::World world;
     DBManager& db = world.CreateObject("DBManager").AddComponent<DBManager>();
-    std::printf("save: %s\n", SaveFile::WorkingCopy().c_str());
-    std::printf("currency: %s\n", Row("currency", db.DataBaseReadList(SaveQuery::SelectAll("currency"))).c_str());
+    std::string out = "save: " + SaveFile::WorkingCopy().string() + "\n";
+    out += "currency: " + Row("currency", db.DataBaseReadList(SaveQuery::SelectAll("currency"))) + "\n";
     const auto levels = db.DataBaseReadList(SaveQuery::SelectAll("character"));
     const auto pieces = db.DataBaseReadList(SaveQuery::SelectAll("character_piece"));
     const auto& heroes = SaveSchema::FindTable("character")->columns;
     for (size_t i = 0; i < heroes.size(); ++i)
-        std::printf("%s: level %d, pieces %d\n", heroes[i].name, levels.at(i), pieces.at(i));
-    std::printf("selected: %s\n", db.DataBaseStringRead(SaveQuery::SelectAll("character_select")).c_str());
-    std::printf("talents: %s\n", Row("talent", db.DataBaseReadList(SaveQuery::SelectAll("talent"))).c_str());
-    std::printf("talent upgrades: %d\n", db.DataBaseIntRead(SaveQuery::SelectAll("num_of_talent")));
+        out += std::string(heroes[i].name) + ": level " + std::to_string(levels.at(i)) + ", pieces " +
+               std::to_string(pieces.at(i)) + "\n";
+    out += "selected: " + db.DataBaseStringRead(SaveQuery::SelectAll("character_select")) + "\n";
+    out += "talents: " + Row("talent", db.DataBaseReadList(SaveQuery::SelectAll("talent"))) + "\n";
+    out += "talent upgrades: " + std::to_string(db.DataBaseIntRead(SaveQuery::SelectAll("num_of_talent"))) + "\n";
+    std::fputs(out.c_str(), stdout);
 }
 
 }  // namespace
@@ -88,6 +106,6 @@ void AddSaveCommand(CLI::App& app) {
                 const auto backup = SaveFile::Reset();
                 if (!backup.empty()) std::printf("save: the old save is kept as %s\n", backup.c_str());
                 std::printf("save: %s is the packaged copy again\n", SaveFile::WorkingCopy().c_str());
-            });
+            }, false);
         });
 }

@@ -77,7 +77,11 @@ void Popup_Result::Init(int wave) {
 
 void Popup_Result::Pay(int gold, int keys, int jewels) {
     std::string problem;
-    if (DBManager* db = DBManager::main.Get()) {
+    DBManager* db = DBManager::main.Get();
+    if (db && !db->SaveProblem().empty()) {
+        // A save the game cannot use (corrupt, from a newer game) is never written to.
+        problem = "the save file cannot be used (" + db->SaveProblem() + ")";
+    } else if (db) {
         try {
             // All three or none: an error halfway (or the game killed meanwhile) leaves the
             // save as it was rather than paying the gold without the keys.

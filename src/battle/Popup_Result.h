@@ -2,8 +2,8 @@
 // The result popup: at the end of a battle it shows the last wave reached and the rewards — gold
 // by the waves reached, scaled by hero 1's gold multiplier, and the keys and jewels picked up —
 // and pays them into the save database. The payment is one transaction and happens once per
-// popup: opened again, it pays nothing more; a failing save (missing, read-only, corrupt) pays
-// nothing at all and says so on the popup and in the log.
+// popup: opened again, it pays nothing more; a failing save (missing, read-only, corrupt, or
+// found unusable by the connection check) pays nothing at all and says so on the popup and in the log.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "data/DBManager.h"
 
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -33,13 +34,26 @@ std::string DBManager::GetDBFilePath() { return "URI=file:" + SaveFile::WorkingC
 
 qm::Routine DBManager::DBCreate() {
     // Off Android the packaged copy is a plain file, so the copy completes within this step.
-    SaveFile::CopyPackagedIfMissing();
+    // A failure is kept for the connection check, which would otherwise only see no file.
+    try {
+        SaveFile::CopyPackagedIfMissing();
+        createProblem_.clear();
+    } catch (const SaveDatabaseError& e) {
+        qm::Log::Error(e.what());
+        createProblem_ = e.what();
+    }
     co_return;
 }
 
 void DBManager::DBConnectionCheck() {
     saveProblem_.clear();
     try {
+        std::error_code ec;
+        if (!createProblem_.empty() && !std::filesystem::exists(SaveFile::WorkingCopy(), ec)) {
+            qm::Log::Info("Failure : Connection DB");
+            saveProblem_ = createProblem_;
+            return;
+        }
         SqliteConnection connection(GetDBFilePath());
         qm::Log::Info(connection.IsOpen() ? "Success : Connection DB" : "Failure : Connection DB");
         for (const std::string& problem : SaveSchema::Problems(connection)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The save database (Quillmere.db), a persistent singleton reached as DBManager::main. OnCreate
-// makes the working copy from the packaged one on the first run (DBCreate); OnStart checks the
-// connection. Every operation opens its own connection and closes it before returning, unless a
+// makes the working copy from the packaged one on the first run (DBCreate; a packaged copy that
+// fails its check, or no usable data folder, makes none and becomes the SaveProblem); OnStart
+// checks the connection and the file (SQLite's integrity check, then the schema). Every operation opens its own connection and closes it before returning, unless a
 // SaveTransaction groups them. Errors of the database (missing or unreadable file, unknown table
 // or column, a null where an integer is read) are not caught here: SaveDatabaseError ends the
 // calling action. A statement outside the schema's allow-list is refused with a logged error
@@ -60,5 +61,6 @@ private:
     bool Run(const SaveQuery& query, F&& onRow);
 
     std::string saveProblem_;
+    std::string createProblem_;  // why the first-run copy made no working copy
     SqliteConnection* transaction_ = nullptr;  // the grouping connection while a SaveTransaction lives
 };

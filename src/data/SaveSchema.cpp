@@ -49,6 +49,13 @@ bool SaveSchema::IsHeroColumn(std::string_view name) { return FindColumn(kTables
 std::vector<std::string> SaveSchema::Problems(SqliteConnection& connection) {
     std::vector<std::string> problems;
     {
+        // A damaged file may still read well in the tables asked first; written to, the damage
+        // would spread. The file is a few pages, so the full check costs next to nothing.
+        SqliteStatement check(connection, "PRAGMA integrity_check(1)");
+        const std::string first = check.Step() ? check.Text(0) : std::string();
+        if (first != "ok") return {"the file is damaged (" + first + ")"};
+    }
+    {
         SqliteStatement version(connection, "PRAGMA user_version");
         if (version.Step() && version.Int(0) > kVersion)
             problems.push_back("the save file comes from a newer version of the game (format " +
@@ -83,6 +90,12 @@ std::vector<std::string> SaveSchema::Problems(SqliteConnection& connection) {
             const char* type = c.type == Type::Integer ? "integer" : "text";
             sql += std::string(", count(*) - count(") + c.name + "), count(CASE WHEN typeof(" + c.name +
                    ") NOT IN ('null', '" + type + "') THEN 1 END)";
+            // SQLite keeps 64 bits; the game reads 32, so a larger number is as unusable as a text.
+            if (c.type == Type::Integer)
+                sql += std::string(", count(CASE WHEN typeof(") + c.name + ") = 'integer' AND " + c.name +
+                       " NOT BETWEEN -2147483648 AND 2147483647 THEN 1 END)";
+            else
+                sql += ", 0";
         }
         sql += std::string(" FROM ") + table.name;
         SqliteStatement counts(connection, sql);
@@ -92,10 +105,11 @@ std::vector<std::string> SaveSchema::Problems(SqliteConnection& connection) {
             problems.push_back(prefix + " holds " + std::to_string(rows) + " rows instead of one");
         for (size_t i = 0; i < table.columns.size(); ++i) {
             const std::string column = prefix + ": column " + table.columns[i].name;
-            if (counts.Int(static_cast<int>(2 * i + 1)) > 0) problems.push_back(column + " holds a null");
-            if (counts.Int(static_cast<int>(2 * i + 2)) > 0)
+            if (counts.Int(static_cast<int>(3 * i + 1)) > 0) problems.push_back(column + " holds a null");
+            if (counts.Int(static_cast<int>(3 * i + 2)) > 0)
                 problems.push_back(column + (table.columns[i].type == Type::Integer ? " holds a non-integer value"
                                                                                       : " holds a non-text value"));
+            if (counts.Int(static_cast<int>(3 * i + 3)) > 0) problems.push_back(column + " holds a number beyond 32 bits");
         }
         if (table.columns.data() == kCharacterSelect) selectReadable = problems.size() == before;
     }

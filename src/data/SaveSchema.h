@@ -31,8 +31,10 @@ public:
     // higher number comes from a newer game: it is reported, so an older game never writes to it.
     static constexpr int kVersion = 0;
 
-    // What is wrong with a database file against this schema: a missing table or column, a table
-    // that does not hold exactly one row, a null, a current_character naming no hero column, or a newer format than kVersion.
+    // What is wrong with a database file: damage found by SQLite's integrity check (then alone),
+    // or against this schema: a missing table or column, a table
+    // that does not hold exactly one row, a null, a value of the wrong type, an integer beyond 32
+    // bits, a current_character naming no hero column, or a newer format than kVersion.
     // Empty when the file is usable.
     static std::vector<std::string> Problems(SqliteConnection& connection);
 };

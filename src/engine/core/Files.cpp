@@ -30,9 +30,11 @@ fs::path Files::GeneratedFolder() {
 fs::path Files::DataFolder() {
     if (!g_dataOverride.empty()) return g_dataOverride;
     if (auto p = FromEnv("QUILLMERE_DATA_DIR"); !p.empty()) return p;
-    if (auto p = FromEnv("XDG_DATA_HOME"); !p.empty()) return p / "quillmere";
-    if (auto home = FromEnv("HOME"); !home.empty()) return home / ".local" / "share" / "quillmere";
-    return fs::current_path() / "quillmere-data";
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say; a relative HOME
+    // would likewise put the save wherever the game happened to start.
+    if (auto p = FromEnv("XDG_DATA_HOME"); p.is_absolute()) return p / "quillmere";
+    if (auto home = FromEnv("HOME"); home.is_absolute()) return home / ".local" / "share" / "quillmere";
+    return {};
 }
 
 fs::path Files::StreamingFolder() { return GeneratedFolder() / "StreamingAssets"; }

@@ -4,7 +4,8 @@
 //    (generated clips, the packaged save) live in a second, generated content folder; a lookup
 //    tries the source content first, then the generated one.
 //  - data folder: writable, per user: $QUILLMERE_DATA_DIR, else $XDG_DATA_HOME/quillmere, else
-//    ~/.local/share/quillmere.
+//    $HOME/.local/share/quillmere (XDG_DATA_HOME and HOME only when absolute); empty when none of
+//    them gives one, never the current folder: the caller refuses rather than guessing.
 //  - streaming folder: shipped files read as plain files (the packaged Quillmere.db):
 //    <generated content>/StreamingAssets.
 // QUILLMERE_CONTENT_DIR and QUILLMERE_GENERATED_DIR override the two content folders.
@@ -19,7 +20,7 @@ class Files {
 public:
     static std::filesystem::path ContentFolder();
     static std::filesystem::path GeneratedFolder();
-    static std::filesystem::path DataFolder();
+    static std::filesystem::path DataFolder();  // empty: no usable data folder
     static std::filesystem::path StreamingFolder();
 
     // A text resource by its path under content/Resources without extension:

@@ -61,6 +61,21 @@ TEST_F(FilesTest, DataFolderComesFromTheOverrideThenTheEnvironment) {
     EXPECT_EQ(Files::DataFolder(), root / "xdg" / "quillmere");
 }
 
+// A relative XDG_DATA_HOME is ignored; with no absolute HOME either there is no data folder at
+// all, rather than one in whatever folder the game was started from.
+TEST_F(FilesTest, RelativeXdgIsIgnoredAndNoHomeGivesNoDataFolder) {
+    ScopedEnv noOverride("QUILLMERE_DATA_DIR", nullptr);
+    ScopedEnv xdg("XDG_DATA_HOME", "relative/share");
+    {
+        ScopedEnv home("HOME", (root / "home").c_str());
+        EXPECT_EQ(Files::DataFolder(), root / "home" / ".local" / "share" / "quillmere");
+    }
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative-home"}) {
+        ScopedEnv noHome("HOME", home);
+        EXPECT_TRUE(Files::DataFolder().empty()) << (home ? home : "(unset)") << " -> " << Files::DataFolder();
+    }
+}
+
 TEST(LogTest, CapturesExactUtf8LinesByLevel) {
     LogCapture capture;
     Log::Error("플레이어 로컬스펙 로드 실패.");
