@@ -3,6 +3,8 @@
 // pay for it (gold by waves reached, scaled by hero 1's gold multiplier; the keys and jewels
 // picked up). Printed by `quillmere sim` as text or as one JSON object.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 struct BattleReport {
@@ -15,6 +17,10 @@ struct BattleReport {
     int keys = 0;
     int jewels = 0;
     int gold = 0;
+    // Beyond the single-run report (its JSON stays the nine keys above): what the many-run
+    // summary adds up.
+    float crystal_hp = 0.f;                  // left at the end; 0 once broken
+    std::map<std::string, double> damage;    // HP taken from monsters, by the hero kind that hit
 
     // The result popup's base gold for a number of waves: 100 a wave, every tenth wave pays
     // 1000 more than the tenth before it and raises the later waves by 100.
@@ -24,4 +30,7 @@ struct BattleReport {
 
     std::string ToJson() const;
     std::string ToText() const;
+    // Every figure, as one line of JSON, and back: how a worker process hands a run over.
+    std::string ToRunJson() const;
+    static std::optional<BattleReport> FromRunJson(const std::string& line);
 };
