@@ -131,6 +131,8 @@ bool Autopilot::PickCard() {
         for (size_t i = 0; i < types.size(); ++i)
             if (const int w = CardWorth(types[i]); w > best) best = w, choice = i;  // ties keep the first
     }
+    lastPick = types[choice];
+    lastWorth = CardWorth(lastPick);
     shown[choice]->Click();
     ++picks;
     return true;

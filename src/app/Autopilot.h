@@ -35,6 +35,8 @@ public:
     int dodges = 0;
     int switches = 0;
     int skills = 0;
+    Ability lastPick = Ability::MAX;  // the last card picked, and its worth when picked
+    int lastWorth = 0;
 
     void Tick() override;
 
