@@ -41,6 +41,7 @@ constexpr float kStandSlack = 1.25f;      // keep standing until the target is t
 constexpr float kRangedHero = 3.f;        // attack ranges above this are ranged heroes
 constexpr float kTooClose = 0.45f;        // a ranged hero backs off inside this share of its range
 constexpr float kLeash = 12.f;            // with nothing near the crystal, stay this close to it
+constexpr float kGuideScanEvery = 0.25f;  // game seconds between two looks for attack guides
 
 bool IsZero(qm::Vec3 v) { return qm::SqrMagnitude(v) < 1e-10f; }
 
@@ -159,10 +160,19 @@ void Autopilot::CollectDangers() {
         _dangers.push_back(d);
     }
     // Attack guides shown by shots: a strip of the guide's width and length along its forward.
-    _guides.clear();
-    qm::World::Current().FindObjectsOfType(_guides);
-    for (const Guide2D* guide : _guides) {
-        if (!guide->gameObject().activeInHierarchy() || guide->_size.y <= 0.f) continue;
+    // Looking through the whole scene for them is dear, so the pilot looks again only now and
+    // then (as a player's eye would) and watches the ones it knows every frame.
+    _sinceGuideScan += qm::Time::DeltaTime();
+    if (_sinceGuideScan >= kGuideScanEvery) {
+        _sinceGuideScan = 0.f;
+        _scan.clear();
+        qm::World::Current().FindObjectsOfType(_scan);
+        _guides.clear();
+        for (Guide2D* g : _scan) _guides.emplace_back(g);
+    }
+    for (const qm::Handle<Guide2D>& h : _guides) {
+        const Guide2D* guide = h.Get();
+        if (!guide || !guide->gameObject().activeInHierarchy() || guide->_size.y <= 0.f) continue;
         Danger d;
         d.start = guide->transform().position();
         d.along = Unit(Level(guide->transform().forward()));

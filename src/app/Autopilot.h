@@ -64,7 +64,9 @@ private:
     qm::Button* HudButton(qm::Handle<qm::Button>& cache, const char* path);
 
     std::vector<Danger> _dangers;
-    std::vector<Guide2D*> _guides;  // reused by CollectDangers
+    std::vector<qm::Handle<Guide2D>> _guides;  // the attack guides in the scene at the last look
+    std::vector<Guide2D*> _scan;               // reused by that look
+    float _sinceGuideScan = 1e9f;              // look at once
     qm::Handle<qm::Button> _btnDodge;
     qm::Handle<qm::Button> _btnSwitch;
     float _sinceSwitch = 0.f;
