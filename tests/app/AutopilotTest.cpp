@@ -172,6 +172,22 @@ void PickAtTheFirstLevelUp(AutopilotBattleTest& f, qm::World& world, CardPolicy 
 TEST_F(AutopilotBattleTest, PolicyFirstPicksTheFirstCard) { PickAtTheFirstLevelUp(*this, world, CardPolicy::First); }
 TEST_F(AutopilotBattleTest, PolicyBestPicksTheWorthiestCard) { PickAtTheFirstLevelUp(*this, world, CardPolicy::Best); }
 
+TEST_F(AutopilotBattleTest, HandsTheLeadToAHealthierHeroThroughTheSwitchButton) {
+    manager->InitActor(3);  // a second hero joins before the first wave
+    RunFrames(1);
+    ASSERT_EQ(manager->_player.size(), 3u) << "the crystal and two heroes";
+    Actor* lead = manager->_currentPlayer.Get();
+    ASSERT_NE(lead, nullptr);
+    Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
+    RunSeconds(4.f);
+    EXPECT_EQ(pilot.switches, 0) << "a healthy lead keeps the lead";
+    lead->_hp = lead->_hpMax * 0.2f;
+    RunSeconds(1.f);
+    EXPECT_EQ(pilot.switches, 1);
+    EXPECT_NE(manager->_currentPlayer.Get(), lead);
+    EXPECT_EQ(manager->_currentPlayer.Get(), manager->_player[2].Get());
+}
+
 TEST_F(AutopilotBattleTest, CardWorthFollowsTheParty) {
     Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
     RunFrames(2);
