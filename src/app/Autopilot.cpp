@@ -69,7 +69,7 @@ qm::Vec3 Autopilot::WayOut(const Danger& d, qm::Vec3 p, float margin) {
     if (IsZero(d.along)) {
         const float r = qm::Magnitude(rel);
         if (r >= d.radius + margin) return qm::Vec3(0.f);
-        // At the very centre any way is out; take the one away from the crystal's usual side.
+        // At the very centre every way out is as short; take +x.
         return r < 1e-4f ? qm::Vec3(1.f, 0.f, 0.f) : rel / r;
     }
     const float t = glm::dot(rel, d.along);

@@ -106,8 +106,7 @@ void Render(cairo_t* cr, const std::vector<PlotSeries>& series, const std::strin
             cairo_line_to(cr, px(static_cast<double>(wv)), py(sv[wv - 1]));
             cairo_line_to(cr, px(static_cast<double>(wv)), py(sv[wv]));
         }
-        // Past the last wave anyone reached, nobody goes on.
-        cairo_line_to(cr, px(static_cast<double>(sv.size() - 1)), py(0));
+        // The line ends at the last wave reached: runs cut off by the time limit had not fallen.
         cairo_stroke(cr);
     }
     // Legend, right of the curves.
