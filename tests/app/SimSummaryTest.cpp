@@ -43,7 +43,7 @@ BattleReport Report(const std::string& hero, int waves, const std::string& resul
     r.kills = kills;
     r.keys = kills / 10;
     r.jewels = kills / 5;
-    r.gold = BattleReport::BaseGold(waves);
+    r.gold = 100 * waves;
     r.crystal_hp = crystal;
     r.damage = std::move(damage);
     return r;
