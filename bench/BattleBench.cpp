@@ -14,6 +14,8 @@
 #include "actors/ActorPool.h"
 #include "battle/ActorManager.h"
 #include "battle/InGameManager.h"
+#include "battle/MNUi.h"
+#include "battle/Popup_Result.h"
 #include "data/DBManager.h"
 #include "data/SpecManager.h"
 #include "engine/camera/Screen.h"
@@ -21,6 +23,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "lobby/CharacterManager.h"
 #include "projectiles/BulletPool.h"
@@ -135,6 +138,56 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["monsters"] = static_cast<double>(ActorManager::Instance()->_monster.size());
 }
 BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What the battle screen costs on top: the same frame with hud = 0 (the HUD's buttons, labels and
+// bars inactive and MNUi's tick off; the HP bars stay, they are the battle's), 1 (the HUD as the
+// scene has it, with the wave banner up) and 2 (also the level-up cards and the result popup
+// shown). The layout of the UI runs in the world's step, so it is counted; drawing is not.
+void ShowHud(World& world, int hud) {
+    MNUi* ui = MNUi::Instance();
+    const bool on = hud >= 1;
+    ui->SetEnabled(on);
+    GameObject* hudRoot = world.FindObject("HUD");
+    for (GameObject* o : {hudRoot ? hudRoot->Find("Stone") : nullptr, hudRoot ? hudRoot->Find("BtnSkill") : nullptr,
+                          world.FindObject("HudBar"), world.FindObject("HudControls"), world.FindObject("UiWave")})
+        if (o) o->SetActive(on);
+    if (hud < 2) return;
+    ui->SetSelectBtn();
+    ui->_uiSelect->SetActive(true);
+    ui->_uiResult->GetComponent<Popup_Result>()->Init(5);
+    ui->_uiResult->SetActive(true);
+    world.Step(1.f / 60.f);
+}
+
+void BM_BattleHud(benchmark::State& state) {
+    LogCapture quiet;
+    Battle battle(static_cast<int>(state.range(0)));
+    if (!battle.ok) {
+        state.SkipWithError("the battle scene did not load");
+        return;
+    }
+    ShowHud(battle.world(), static_cast<int>(state.range(1)));
+    for (int i = 0; i < 240; ++i) {
+        battle.world().Step(1.f / 60.f);
+        battle.KeepShotsFlying();
+    }
+    double ui = 0.0;
+    const long long before = bench::Allocations();
+    for (auto _ : state) {
+        battle.world().Step(1.f / 60.f);
+        battle.KeepShotsFlying();
+        const FramePhaseTimes& t = battle.world().phaseTimes();
+        ui += t.ticks + t.lateTicks + t.endOfFrame;
+    }
+    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["allocs_per_frame"] = bench::PerIteration(before, state.iterations());
+    state.counters["ticks_and_layout_ms"] = ui / n;
+}
+BENCHMARK(BM_BattleHud)
+    ->ArgsProduct({{0, 300}, {0, 1, 2}})
+    ->ArgNames({"N", "hud"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -17,7 +17,11 @@ function(qm_test_folder name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  # Each test program's temporary files (::testing::TempDir()) go to a folder of its own in this
+  # build tree, so two checkouts testing at once never share a file name under /tmp.
+  set(test_tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}")
+  file(MAKE_DIRECTORY "${test_tmp}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUILLMERE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "QUILLMERE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};SDL_AUDIODRIVER=dummy;TEST_TMPDIR=${test_tmp}")
 endfunction()

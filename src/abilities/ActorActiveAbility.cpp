@@ -3,7 +3,9 @@
 #include "abilities/TiggerEffect.h"
 #include "actors/Actor.h"
 #include "battle/ActorManager.h"
+#include "battle/MNUi.h"
 #include "core/EffectPool.h"
+#include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -50,7 +52,7 @@ qm::Routine ActorActiveAbility::Meteo(Actor* actor, float power) {
 qm::Routine ActorActiveAbility::SencondEffect(qm::Vec3 actor, float /*power*/) {
     co_await qm::Wait(kMeteorFirstDelay);
     for (int i = 0; i < kMeteorCount; ++i) {
-        // MGSound.PlayEffectSound("meteo") belongs here once sound exists.
+        MGSound::Instance()->PlayEffectSound("meteo");
         Actor* caster = _actor.Get();
         VfxEffect* meteor = caster ? caster->CreateAttackEffect(actor, "Meteo") : nullptr;
         // The 3 the point is scaled by first does not matter once it is normalised.
@@ -72,8 +74,8 @@ void ActorActiveAbility::LandMeteor(qm::Vec3 end) {
     if (Actor* caster = _actor.Get()) caster->CreateAttackEffect(end, "Hero_06_2_skill_end");
     // Every landing returns it; the pool ignores a copy already back in its queue.
     if (auto* pool = EffectPool::Instance()) pool->ReturnObject(_startEffect.Get());
-    // MNUi.ShackCamera(2, 0.1) is started on the runner here once the HUD's camera shake exists.
-    // MGSound.PlayEffectSound("meteoend") belongs here once sound exists.
+    if (MNUi* ui = MNUi::Instance()) StartRoutine(ui->ShackCamera(2.f, 0.1f));
+    MGSound::Instance()->PlayEffectSound("meteoend");
 }
 
 qm::Routine ActorActiveAbility::Tornado(Actor* actor, float power) {

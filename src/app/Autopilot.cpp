@@ -6,6 +6,7 @@
 
 #include "abilities/SelectCell.h"
 #include "actors/PlayerActor.h"
+#include "core/ButtonShortcut.h"
 #include "battle/ActorManager.h"
 #include "battle/MNUi.h"
 #include "core/VfxEffect.h"
@@ -13,6 +14,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputButton.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -114,13 +116,12 @@ bool Autopilot::PickCard() {
     const MNUi* hud = MNUi::Instance();
     const qm::GameObject* panel = hud ? hud->_uiSelect.Get() : nullptr;
     if (!panel || !panel->activeInHierarchy()) return false;
-    std::vector<qm::Button*> shown;
+    std::vector<qm::GameObject*> shown;
     std::vector<Ability> types;
     for (const qm::Handle<SelectCell>& cell : hud->_selectCell) {
-        const SelectCell* card = cell.Get();
-        qm::Button* button = card ? card->GetComponent<qm::Button>() : nullptr;
-        if (!button || !card->gameObject().activeInHierarchy()) continue;
-        shown.push_back(button);
+        SelectCell* card = cell.Get();
+        if (!card || !card->gameObject().activeInHierarchy()) continue;
+        shown.push_back(&card->gameObject());
         types.push_back(card->_type);
     }
     if (shown.empty()) return false;
@@ -132,9 +133,9 @@ bool Autopilot::PickCard() {
         for (size_t i = 0; i < types.size(); ++i)
             if (const int w = CardWorth(types[i]); w > best) best = w, choice = i;  // ties keep the first
     }
+    if (!Press(shown[choice])) return false;
     lastPick = types[choice];
     lastWorth = CardWorth(lastPick);
-    shown[choice]->Click();
     ++picks;
     return true;
 }
@@ -192,10 +193,7 @@ bool Autopilot::Evade(PlayerActor& hero) {
     ActorManager* manager = ActorManager::Instance();
     const qm::Vec3 facing = Unit(Level(hero.transform().forward()));
     if (manager && manager->_isDodgeOn && glm::dot(facing, out) >= kDodgeFacing) {
-        if (qm::Button* dodge = HudButton(_btnDodge, "HudControls/BtnDodge")) {
-            dodge->Click();
-            ++dodges;
-        }
+        if (Press(HudObject("HudControls/BtnDodge"))) ++dodges;
     }
     return true;
 }
@@ -204,12 +202,11 @@ void Autopilot::FireSkill(PlayerActor& hero) {
     if (!hero._isSkillReady) return;
     const ActorManager* manager = ActorManager::Instance();
     qm::Button* skill = manager ? manager->_btnSkill.Get() : nullptr;
-    if (!skill) return;
+    if (!skill || !skill->interactable) return;
     const Actor* near = manager->GetNearstEnemy(AllianceType::Player, hero.transform().position(),
                                                 std::max(hero._attackRange * kSkillReach, 1.f));
     if (!Alive(near)) return;
-    skill->Click();
-    ++skills;
+    if (Press(&skill->gameObject())) ++skills;
 }
 
 void Autopilot::ConsiderSwitch(PlayerActor& hero) {
@@ -224,8 +221,7 @@ void Autopilot::ConsiderSwitch(PlayerActor& hero) {
     if (next >= n) next = 1;
     const Actor* other = manager->_player[next].Get();
     if (!Alive(other) || HpShare(*other) < HpShare(hero) + kSwitchMargin) return;
-    if (qm::Button* button = HudButton(_btnSwitch, "HudControls/BtnSwitch")) {
-        button->Click();
+    if (Press(HudObject("HudControls/BtnSwitch"))) {
         ++switches;
         _sinceSwitch = 0.f;
     }
@@ -279,18 +275,32 @@ void Autopilot::Steer(qm::Vec3 worldDirection) {
     qm::Input::System().GamepadStick(qm::Vec2(glm::dot(worldDirection, right), glm::dot(worldDirection, forward)));
 }
 
-qm::Button* Autopilot::HudButton(qm::Handle<qm::Button>& cache, const char* path) {
-    if (qm::Button* b = cache.Get()) return b;
-    const std::string p(path);
-    const size_t slash = p.find('/');
-    qm::GameObject* root = qm::World::Current().FindObject(p.substr(0, slash));
-    qm::GameObject* object = root && slash != std::string::npos ? root->Find(p.substr(slash + 1)) : root;
-    qm::Button* button = object ? object->GetComponent<qm::Button>() : nullptr;
-    cache.Reset(button);
-    return button;
+qm::GameObject* Autopilot::HudObject(const std::string& path) const {
+    const size_t slash = path.find('/');
+    qm::GameObject* root = qm::World::Current().FindObject(path.substr(0, slash));
+    return root && slash != std::string::npos ? root->Find(path.substr(slash + 1)) : root;
+}
+
+bool Autopilot::Press(qm::GameObject* buttonObject) {
+    // A player's key for that button: the shortcut on it names the input button, whose first
+    // key the pilot presses for one frame. So the press goes through the input service (and is
+    // recorded in a replay) and clicks only what a player's key would reach.
+    const ButtonShortcut* shortcut = buttonObject ? buttonObject->GetComponent<ButtonShortcut>() : nullptr;
+    if (!shortcut || !shortcut->IsReachable() || !_held.empty()) return false;
+    const qm::InputButton* input = qm::Input::System().FindButton(shortcut->_button);
+    if (!input || input->keys().empty()) return false;
+    _held = input->keys().front();
+    qm::Input::System().KeyDown(_held);
+    return true;
 }
 
 void Autopilot::Tick() {
+    // Last frame's key comes up: one press per frame at most, as a thumb would.
+    if (!_held.empty()) {
+        qm::Input::System().KeyUp(_held);
+        _held.clear();
+        return;
+    }
     if (PickCard()) return;
     ActorManager* manager = ActorManager::Instance();
     auto* hero = manager ? dynamic_cast<PlayerActor*>(manager->_currentPlayer.Get()) : nullptr;

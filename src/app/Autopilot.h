@@ -1,8 +1,8 @@
 #pragma once
 // Plays the main hero the way a player would, for the simulator and the window's demo mode. It
-// only touches what a player touches: the joystick "Movement" (as a gamepad stick), and the HUD's
-// dodge, switch, skill and level-up card buttons (clicked as a key or a tap would). The game does
-// not know it is there.
+// only touches what a player touches: the joystick "Movement" (as a gamepad stick), and the keys
+// of the HUD's dodge, switch, skill and level-up card buttons (their shortcuts), all through the
+// input service, so a replay records its play like a player's. The game does not know it is there.
 //
 // Each frame, in order: pick a card when the level-up panel is shown; step out of an attack
 // marker under the hero (dodging through it when the dodge is ready and the hero faces the way
@@ -10,6 +10,7 @@
 // when the main one is low; otherwise stand between the crystal and the monster nearest to it, at
 // the hero's attack range (attacking happens by itself when the hero stands still), backing off
 // towards the crystal from monsters that come too close to a ranged hero.
+#include <string>
 #include <vector>
 
 #include "abilities/Ability.h"
@@ -21,7 +22,7 @@ class Actor;
 class Guide2D;
 class PlayerActor;
 namespace qm {
-class Button;
+class GameObject;
 }
 
 enum class CardPolicy { First, Random, Best };
@@ -61,14 +62,15 @@ private:
     void ConsiderSwitch(PlayerActor& hero);
     qm::Vec3 Position(PlayerActor& hero);
     void Steer(qm::Vec3 worldDirection);
-    qm::Button* HudButton(qm::Handle<qm::Button>& cache, const char* path);
+    qm::GameObject* HudObject(const std::string& path) const;
+    // Presses the key of the button on that object; false when no key reaches it now.
+    bool Press(qm::GameObject* buttonObject);
 
     std::vector<Danger> _dangers;
     std::vector<qm::Handle<Guide2D>> _guides;  // the attack guides in the scene at the last look
     std::vector<Guide2D*> _scan;               // reused by that look
     float _sinceGuideScan = 1e9f;              // look at once
-    qm::Handle<qm::Button> _btnDodge;
-    qm::Handle<qm::Button> _btnSwitch;
+    std::string _held;  // the key pressed last frame, released this one
     float _sinceSwitch = 0.f;
     bool _holding = false;  // standing to attack: keeps standing until the target drifts well away
 };

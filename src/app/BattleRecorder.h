@@ -18,7 +18,7 @@ public:
     bool gameOver = false;
 
     int picks = 0;  // level-up cards picked
-    bool pickCards = true;  // false when a pilot picks them
+    bool pickCards = true;  // off when a pilot or a replay's recorded input makes the picks
     std::map<std::string, double> damage;
 
     // Once per frame, after the world's step: binds the callbacks of monsters spawned since and

@@ -1,7 +1,7 @@
 #pragma once
 // What a simulated battle came to: how far it got, how it ended, and what the result popup would
-// pay for it (gold by waves reached, scaled by hero 1's gold multiplier; the keys and jewels
-// picked up). Printed by `quillmere sim` as text or as one JSON object.
+// pay for it (its gold rule, Popup_Result::PaidGold; the keys and jewels picked up). Printed by
+// `quillmere sim` as text or as one JSON object.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -21,12 +21,6 @@ struct BattleReport {
     // summary adds up.
     float crystal_hp = 0.f;                  // left at the end; 0 once broken
     std::map<std::string, double> damage;    // HP taken from monsters, by the hero kind that hit
-
-    // The result popup's base gold for a number of waves: 100 a wave, every tenth wave pays
-    // 1000 more than the tenth before it and raises the later waves by 100.
-    static int BaseGold(int waves);
-    // What the popup pays: the multiplier times the base gold, in single precision, truncated.
-    static int PaidGold(int waves, float multiplier);
 
     std::string ToJson() const;
     std::string ToText() const;

@@ -7,6 +7,7 @@
 #include "app/BattleRecorder.h"
 #include "battle/ActorManager.h"
 #include "battle/InGameManager.h"
+#include "battle/Popup_Result.h"
 #include "data/DBManager.h"
 #include "data/SpecManager.h"
 #include "engine/camera/Screen.h"
@@ -95,11 +96,13 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
     }
     CharacterManager::BuildCharacterRecords();
     CharacterManager::currentCharacter = heroIndex;
+    if (options.beforeBattle) options.beforeBattle();
     if (!qm::SceneManager::LoadScene("SampleScene 1")) {
         error = "the scene 'SampleScene 1' did not load (see the log above)";
         return std::nullopt;
     }
     BattleRecorder& recorder = world.CreateObject("BattleRecorder").AddComponent<BattleRecorder>();
+    recorder.pickCards = options.pickCards;
     if (options.autopilot) {
         world.CreateObject("Autopilot").AddComponent<Autopilot>().cards = options.cards;
         recorder.pickCards = false;
@@ -114,6 +117,7 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
         }
         world.Step(options.frameDelta);
         recorder.Watch();
+        if (options.afterFrame && !options.afterFrame(recorder.gameOver)) break;
         const InGameManager* director = InGameManager::Instance();
         const ActorManager* manager = ActorManager::Instance();
         if (!director || !manager) {
@@ -143,7 +147,7 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
     report.keys = director._keyCount;
     report.jewels = director._jewelCount;
     const CharacterSpec* first = CharacterManager::GetCharacterSpec(1);
-    report.gold = BattleReport::PaidGold(report.waves_reached, first ? first->Gold : 1.f);
+    report.gold = Popup_Result::PaidGold(report.waves_reached, first ? first->Gold : 1.f);
     const Cristal* crystal = world.FindObjectOfType<Cristal>();
     report.crystal_hp = crystal && !crystal->IsDead() ? crystal->_hp : 0.f;
     report.damage = recorder.damage;

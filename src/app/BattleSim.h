@@ -19,7 +19,13 @@ struct SimOptions {
     uint64_t seed = 1;
     double timeLimit = 1200.0;     // game seconds; the battle is cut off there
     float frameDelta = 1.f / 60.f;
-    bool autopilot = true;
+    // For recording and replaying (SimReplay): called once the party's records are built, just
+    // before the scene loads; then after every frame with whether the battle has ended (false
+    // stops the run). Without recorded input driving the choices, the sim picks the cards.
+    std::function<void()> beforeBattle;
+    std::function<bool(bool battleOver)> afterFrame;
+    bool pickCards = true;
+    bool autopilot = true;  // the Autopilot plays the main hero (and picks the cards)
     CardPolicy cards = CardPolicy::Best;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,15 @@ void Show() {
 
 void AddSaveCommand(CLI::App& app) {
     CLI::App* save = app.add_subcommand("save", "The player's save database");
-    save->require_subcommand(1);
+    // Not require_subcommand: its "A subcommand is required" would also answer `save bogus`.
+    save->require_subcommand(0, 1);
+    auto unknown = std::make_shared<std::string>();
+    save->add_option("subcommand", *unknown)->group("");  // catches a name that is none of the three
+    save->callback([save, unknown] {
+        if (!save->get_subcommands().empty()) return;
+        throw CLI::ValidationError(unknown->empty() ? "save: a subcommand is required: path, show or reset"
+                                                    : "save: unknown subcommand '" + *unknown + "' (choose path, show or reset)");
+    });
     save->add_subcommand("path", "Print the working copy's path (made from the packaged copy if missing)")
         ->callback([] {
             Guard([] {

@@ -1,6 +1,7 @@
 #include "app/ScreenshotCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,11 @@ int TakeScreenshot(const ScreenshotOptions& o) {
         std::fprintf(stderr, "screenshot: --frames must be at least 1\n");
         return 2;
     }
+    // A picture needs no display: with none, SDL's offscreen driver gives a GL context through
+    // EGL (Mesa's llvmpipe where there is no GPU). Presses are clicks of the code, not of a
+    // pointer, so nothing is lost there.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
     qm::WindowOptions window;
     window.title = "Quillmere screenshot";
@@ -92,7 +98,7 @@ std::optional<ScreenSize> ParseScreenSize(const std::string& text) {
 }
 
 void AddScreenshotCommand(CLI::App& app) {
-    CLI::App* command = app.add_subcommand("screenshot", "Render a scene to a PNG file");
+    CLI::App* command = app.add_subcommand("screenshot", "Render a scene to a PNG file (needs no display: without one it draws off-screen)");
     auto o = std::make_shared<ScreenshotOptions>();
     command->add_option("--scene", o->scene, "scene to render")->required();
     command->add_option("--frames", o->frames, "frames of 1/60 s to run first (default 60)");

@@ -2,6 +2,7 @@
 // `quillmere screenshot --scene NAME [--frames N] [--size WxH] [--overlay] [--press BUTTON ...
 // [--after M]] --out FILE.png`: runs the scene for N frames of 1/60 s (a repeatable picture),
 // presses each named button in turn with M frames after each, and writes the last frame as a PNG.
+// With no display it renders through SDL's offscreen driver (EGL).
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>

@@ -10,6 +10,7 @@
 
 #include "app/BattleSim.h"
 #include "app/SimBatch.h"
+#include "app/SimReplay.h"
 #include "app/SimPlot.h"
 #include "app/SimSummary.h"
 
@@ -25,6 +26,8 @@ struct SimCommandOptions {
     bool stand = false;
     bool progress = false;
     std::string plot;
+    std::string record;  // --record FILE: also write the (single) battle to FILE
+    std::string replay;  // --replay FILE: play FILE back instead
 };
 
 [[noreturn]] void Refuse(const std::string& message) {
@@ -51,6 +54,8 @@ bool Writable(const std::string& path, std::string& why) {
 
 // Everything checked before the first battle: a refused run does no work.
 std::vector<std::string> Check(SimCommandOptions& o) {
+    if (!o.record.empty() && (o.runs != 1 || o.hero == "all"))
+        Refuse("--record writes one battle: give one --hero and no --runs");
     if (o.runs < 1) Refuse("--runs must be at least 1 (got " + std::to_string(o.runs) + ")");
     if (o.jobs < 1) Refuse("--jobs must be at least 1 (got " + std::to_string(o.jobs) + ")");
     if (o.cards == "first") o.sim.cards = CardPolicy::First;
@@ -99,8 +104,8 @@ void Execute(SimCommandOptions& o) {
         // One battle: a line per wave as it goes, then its own report.
         o.sim.hero = heroes[0];
         FILE* lines = o.json ? stderr : stdout;
-        const auto report =
-            BattleSim::Run(o.sim, [lines](const std::string& line) { std::fprintf(lines, "%s\n", line.c_str()); }, error);
+        const BattleSim::WaveLine onWave = [lines](const std::string& line) { std::fprintf(lines, "%s\n", line.c_str()); };
+        const auto report = o.record.empty() ? BattleSim::Run(o.sim, onWave, error) : SimReplay::Record(o.sim, o.record, onWave, error);
         if (!report) {
             std::fprintf(stderr, "sim: %s\n", error.c_str());
             throw CLI::RuntimeError(1);
@@ -146,7 +151,12 @@ void AddSimCommand(CLI::App& app) {
     command->add_flag("--json", o->json, "print the report as one JSON object");
     command->add_flag("--progress", o->progress, "draw the progress bar even when stderr is not a terminal");
     command->add_option("--plot", o->plot, "draw the survival curves and the spread of waves into FILE (.png or .svg)");
-    command->callback([o] {
+    command->add_option("--record", o->record, "also write the run to FILE, to replay it later");
+    command->add_option("--replay", o->replay, "play FILE back headless and check it against its recording; exit 1 when it differs")
+        ->excludes("--seed")->excludes("--time-limit")->excludes("--record")->excludes("--json")->excludes("--runs")
+        ->excludes("--jobs")->excludes("--plot")->excludes("--cards")->excludes("--no-autopilot");
+    command->callback([command, o] {
+        if (!o->replay.empty()) throw CLI::RuntimeError(SimReplay::Run(o->replay, command->count("--hero") ? o->hero : ""));
         Execute(*o);
         // Success ends the run here, so the game window does not open after the simulation.
         throw CLI::Success();

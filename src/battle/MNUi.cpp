@@ -1,12 +1,16 @@
 #include "battle/MNUi.h"
 
+#include <algorithm>
+
 #include "abilities/PlayerAbility.h"
 #include "abilities/SelectCell.h"
 #include "actors/Actor.h"
 #include "battle/ActorManager.h"
 #include "battle/InGameManager.h"
 #include "battle/Popup_Result.h"
+#include "core/MGSound.h"
 #include "data/CharacterSpec.h"
+#include "lobby/UICommon.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/FollowCamera.h"
@@ -110,7 +114,7 @@ void MNUi::ViewSelectUi() {
 void MNUi::ViewGameOvertUi() {
     if (_isResultShown) return;
     _isResultShown = true;
-    // The "result" sound plays here once the sound manager exists.
+    MGSound::Instance()->PlayEffectSound("result");
     const InGameManager* director = InGameManager::Instance();
     if (qm::GameObject* result = _uiResult.Get()) {
         if (Popup_Result* popup = result->GetComponent<Popup_Result>()) popup->Init(director ? director->_currentWave : 1);
@@ -152,7 +156,7 @@ void MNUi::SetSelectBtn() {
 }
 
 void MNUi::OnClickSelect(Ability type) {
-    // The "select" sound plays here once the sound manager exists.
+    MGSound::Instance()->PlayEffectSound("select");
     if (PlayerAbility* abilities = PlayerAbility::Instance()) abilities->OnClickSelect(type);
     Show(_uiSelect, false);
     qm::Time::SetTimeScale(1.f);
@@ -164,19 +168,28 @@ void MNUi::ViewOption() {
         Show(_uiOption, false);
         return;
     }
-    // The "pause" sound plays here once the sound manager exists.
+    MGSound::Instance()->PlayEffectSound("pause");
     qm::Time::SetTimeScale(0.f);
     Show(_uiOption, true);
 }
 
 void MNUi::OnClickViewLobby() {
     qm::Time::SetTimeScale(1.f);
-    // Stopping "InGame" and looping "Lobby" happen here once the sound manager exists.
-    if (qm::SceneManager::LoadScene("Lobby")) return;
-    // Until the lobby scene exists the way back is a fresh battle, so a finished one can be
-    // played again in the window.
-    qm::Log::Warning("no Lobby scene yet; starting the battle again");
-    qm::SceneManager::LoadScene("SampleScene 1");
+    MGSound* sound = MGSound::Instance();
+    sound->StopBGMSound("InGame");
+    sound->PlayBGMSound("Lobby", true);
+    qm::SceneManager::LoadScene("Lobby");
+}
+
+void MNUi::PushLayer(UICommon* uiCommon) {
+    if (std::find(_layerList.begin(), _layerList.end(), uiCommon) == _layerList.end()) _layerList.emplace_back(uiCommon);
+}
+
+void MNUi::PopLayer(UICommon* uiCommon) {
+    if (!uiCommon) return;
+    const auto it = std::find(_layerList.begin(), _layerList.end(), uiCommon);
+    if (it != _layerList.end()) _layerList.erase(it);
+    if (!_layerList.empty()) currentCanvas = _layerList.back();
 }
 
 void MNUi::ShowPair(const std::vector<qm::Handle<qm::GameObject>>& pair, bool on) {
@@ -185,15 +198,9 @@ void MNUi::ShowPair(const std::vector<qm::Handle<qm::GameObject>>& pair, bool on
     if (shown < pair.size()) Show(pair[shown], true);
 }
 
-void MNUi::OnClickBGM() {
-    _isBgmOn = !_isBgmOn;  // MGSound.OnClickBGM() toggles the music and reports it, once it exists
-    ShowPair(_bgm, _isBgmOn);
-}
+void MNUi::OnClickBGM() { ShowPair(_bgm, MGSound::Instance()->OnClickBGM()); }
 
-void MNUi::OnClickEffect() {
-    _isEffectOn = !_isEffectOn;  // MGSound.OnClickEffect(), once it exists
-    ShowPair(_effect, _isEffectOn);
-}
+void MNUi::OnClickEffect() { ShowPair(_effect, MGSound::Instance()->OnClickEffect()); }
 
 void MNUi::PutCameraPlayer(qm::GameObject* player) {
     if (qm::FollowCamera* rig = _followCamera.Get()) rig->Follow(player);

@@ -4,10 +4,7 @@
 // popup once at the end — fills the skill and dodge buttons every frame, runs the options panel
 // (a pause) with its sound switches and the way back, aims and shakes the follow camera. It also
 // holds scene content others use: the HUD camera, the HP bar parent, the crystal's stone image,
-// the card pictures and the remaining card numbers.
-//
-// Not here yet: the open-panel list (_layerList, currentCanvas, PushLayer, PopLayer) comes with
-// the lobby's UICommon panels.
+// the card pictures and the remaining card numbers, and the list of open UICommon panels.
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "engine/tween/Tween.h"
 
 class SelectCell;
+class UICommon;
 namespace qm {
 class Camera;
 class FollowCamera;
@@ -53,6 +51,8 @@ public:
     std::vector<qm::Handle<qm::GameObject>> _bgm;      // [0] shown with music on, [1] off
     std::vector<qm::Handle<qm::GameObject>> _effect;   // [0] shown with effect sounds on, [1] off
     qm::Tween _slidTweener;                            // the boss bar's slide, made once
+    std::vector<qm::Handle<UICommon>> _layerList;      // open panels, in the order they opened
+    qm::Handle<UICommon> currentCanvas;                // the last open panel after one closed
 
     void visit(qm::FieldVisitor& v) override;
     void OnStart() override;
@@ -77,20 +77,18 @@ public:
     void OnClickBGM();
     void OnClickEffect();
 
+    // Open panels: every UICommon registers when shown and leaves when hidden.
+    void PushLayer(UICommon* uiCommon);
+    void PopLayer(UICommon* uiCommon);
+
     // Camera.
     void PutCameraPlayer(qm::GameObject* player);
     // The shake routine; the caller starts it on its own component.
     qm::Routine ShackCamera(float power, float timer);
 
-    bool IsMusicOn() const { return _isBgmOn; }
-    bool IsEffectOn() const { return _isEffectOn; }
 
 private:
     static void ShowPair(const std::vector<qm::Handle<qm::GameObject>>& pair, bool on);
 
     bool _isResultShown = false;
-    // The sound switches' state, held here until the sound manager takes them over (its
-    // OnClickBGM / OnClickEffect then toggle and report it).
-    bool _isBgmOn = true;
-    bool _isEffectOn = true;
 };

@@ -39,6 +39,8 @@ int Popup_Result::GetGold(int wave) {
     return total;
 }
 
+float Popup_Result::ScaledGold(int wave, float multiplier) { return multiplier * static_cast<float>(GetGold(wave)); }
+
 std::string Popup_Result::GoldText(float gold) {
     char text[32];
     std::snprintf(text, sizeof text, "%.7g", static_cast<double>(gold));
@@ -51,7 +53,8 @@ void Popup_Result::Init(int wave) {
     const CharacterSpec* first = CharacterManager::GetCharacterSpec(1);
     // Without the lobby's record of hero 1 the gold is paid unscaled.
     if (!first) qm::Log::Warning("no lobby record of hero 1; gold is paid without its multiplier");
-    const float g = (first ? first->Gold : 1.f) * static_cast<float>(GetGold(_wave));
+    const float multiplier = first ? first->Gold : 1.f;
+    const float g = ScaledGold(_wave, multiplier);
     if (qm::Text* t = _gold.Get()) t->text = GoldText(g);
     const InGameManager* director = InGameManager::Instance();
     const int keys = director ? director->_keyCount : 0;
@@ -69,7 +72,7 @@ void Popup_Result::Init(int wave) {
     // Once per popup, whatever came of it: a second game over or a second opening pays nothing.
     if (_isPayTried) return;
     _isPayTried = true;
-    Pay(static_cast<int>(g), keys, jewels);
+    Pay(PaidGold(_wave, multiplier), keys, jewels);
 }
 
 void Popup_Result::Pay(int gold, int keys, int jewels) {

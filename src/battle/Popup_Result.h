@@ -36,6 +36,10 @@ public:
     // Base gold for a wave count: 100 a wave; every tenth wave pays 1000 more than the tenth
     // before it and raises the later waves by 100.
     static int GetGold(int wave);
+    // The gold shown: the multiplier times the base gold, in single precision.
+    static float ScaledGold(int wave, float multiplier);
+    // The gold paid: the shown amount truncated toward zero.
+    static int PaidGold(int wave, float multiplier) { return static_cast<int>(ScaledGold(wave, multiplier)); }
     // g shown as a float in general format (up to seven significant digits).
     static std::string GoldText(float gold);
     // Whether the rewards reached the save (false before Init and after a failed payment).

@@ -1,5 +1,6 @@
 #include "lobby/UICommon.h"
 
+#include "battle/MNUi.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -19,9 +20,15 @@ void UICommon::OnStart() {}
 
 void UICommon::OnDisable() { SetActive(false); }
 
-void UICommon::SetActive(bool /*active*/) {
-    // MNUi::PushLayer(this) / MNUi::PopLayer(this): the battle HUD's list of open panels comes
-    // with the HUD; the lobby has no HUD, so there is nothing to register with here.
+void UICommon::SetActive(bool active) {
+    // Only the battle has a HUD to keep the list of open panels; elsewhere there is nothing to tell.
+    MNUi* hud = MNUi::Instance();
+    if (!hud) return;
+    if (active) {
+        hud->PushLayer(this);
+    } else {
+        hud->PopLayer(this);
+    }
 }
 
 void UICommon::SetUI() {

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "projectiles/BulletPool.h"
+#include "units/Guide2D.h"
 
 QM_REGISTER_COMPONENT(BlackHoleBullet);
 
@@ -27,5 +28,6 @@ void BlackHoleBullet::OnFinish() {
         }
     }
     pool->ReturnObject(this);
-    _guide2D = nullptr;  // Guide2D.Hide belongs here once attack guides exist
+    if (Guide2D* guide = _guide2D.Get()) guide->Hide();
+    _guide2D = nullptr;
 }

@@ -1,5 +1,8 @@
 #include "projectiles/DotDamageBullet.h"
 
+#include <cmath>
+
+#include "abilities/StateEffectManager.h"
 #include "actors/Actor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
@@ -27,8 +30,9 @@ void DotDamageBullet::Fire(qm::Vec3 direction) {
 }
 
 void DotDamageBullet::SetDotDamage(Actor* /*target*/) {
-    // StateEffectManager.AddEffect(_target, DeBuff, Poisoning, _dotDuration, no icon, no text,
-    // round-half-even(_attackPower), 0, 0, 0, isView true) belongs here once status effects
-    // (StateEffect) exist. It names the aimed actor _target, not the one touched; Poisoning has
-    // no effect class, so even then the shot damages nobody.
+    // The request names the aimed actor _target, not the one touched; Poisoning has no effect
+    // class, so the manager makes nothing of it and the shot damages nobody.
+    if (StateEffectManager* manager = StateEffectManager::Instance())
+        manager->AddEffect(_target.Get(), StateBuffType::DeBuff, StateEffectType::Poisoning, _dotDuration, Sprite{},
+                           std::string(), std::nearbyint(_attackPower), 0.f, 0.f, 0.f, true);
 }

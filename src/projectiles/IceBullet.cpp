@@ -1,5 +1,6 @@
 #include "projectiles/IceBullet.h"
 
+#include "abilities/StateEffectManager.h"
 #include "actors/Actor.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -15,8 +16,9 @@ void IceBullet::OnTriggerEnter(qm::Collider& other) {
     Slow(actor);
 }
 
-void IceBullet::Slow(Actor* /*actor*/) {
-    // StateEffectManager.AddEffect(actor, DeBuff, Ice, 1 s, no icon, no text, 0, 0, 0, 0,
-    // isView true) belongs here once status effects (StateEffect) exist: move and animation
-    // speed x 0.8 for a second, refreshed by each new hit.
+void IceBullet::Slow(Actor* actor) {
+    // Move and animation speed x 0.8 for a second, refreshed by each new hit.
+    if (StateEffectManager* manager = StateEffectManager::Instance())
+        manager->AddEffect(actor, StateBuffType::DeBuff, StateEffectType::Ice, 1.f, Sprite{}, std::string(), 0.f,
+                           0.f, 0.f, 0.f, true);
 }

@@ -1,5 +1,6 @@
 #include "projectiles/InsideDamageBullet.h"
 
+#include "abilities/StateEffectManager.h"
 #include "actors/Actor.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -16,8 +17,9 @@ void InsideDamageBullet::OnTriggerStay(qm::Collider& other) {
 
 void InsideDamageBullet::Fire(qm::Vec3 /*v*/) {}
 
-void InsideDamageBullet::SetDamage(Actor* /*target*/) {
-    // StateEffectManager.AddEffect(target, DeBuff, Burn, 1 s, no icon, no text, _attackPower,
-    // 0, 0, 0, isView true) belongs here once status effects (StateEffect) exist; Burn has no
-    // effect class, so even then the request changes nothing.
+void InsideDamageBullet::SetDamage(Actor* target) {
+    // Burn has no effect class, so the manager makes nothing of the request.
+    if (StateEffectManager* manager = StateEffectManager::Instance())
+        manager->AddEffect(target, StateBuffType::DeBuff, StateEffectType::Burn, 1.f, Sprite{}, std::string(),
+                           _attackPower, 0.f, 0.f, 0.f, true);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "projectiles/BulletPool.h"
+#include "units/Guide2D.h"
 
 QM_REGISTER_COMPONENT(SwordBullet);
 
@@ -46,7 +47,8 @@ void SwordBullet::OnFinish() {
     if (_isReturn) {
         BulletPool::Instance()->ReturnObject(this);
         if (_areaPos) EffectPool::Instance()->ReturnObject(_areaPos.Get());
-        _guide2D = nullptr;  // Guide2D.Hide belongs here once attack guides exist
+        if (Guide2D* guide = _guide2D.Get()) guide->Hide();
+        _guide2D = nullptr;
         return;
     }
     const qm::Vec3 start = transform().position();

@@ -4,6 +4,7 @@
 
 #include "abilities/ActorActiveAbility.h"
 #include "battle/ActorManager.h"
+#include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -54,7 +55,7 @@ void BarBarPlayer::AttackStopCorutine() {
 }
 
 qm::Routine BarBarPlayer::OnSkill() {
-    // MGSound.PlayEffectSound("barskill") belongs here once sound exists.
+    MGSound::Instance()->PlayEffectSound("barskill");
     ActorActiveAbility* runner = ActorActiveAbility::Instance();
     if (!runner) {
         qm::Log::Warning("BABARIAN: ActorActiveAbility is not in the scene, no tornadoes");

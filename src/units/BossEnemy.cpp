@@ -1,13 +1,14 @@
 #include "units/BossEnemy.h"
 
+#include "battle/MNUi.h"
 #include "engine/navigation/PathFollower.h"
 
 void BossEnemy::InitActor() {
     RangeEnemy::InitActor();
     _isSkillOn = false;
     _skillTimer = 0.f;
-    // MNUi.OnBossHpInitHandler (the boss bar's start) is raised here once the HUD's boss bar
-    // exists; today's HUD has only the per-hit and death handlers, which EnemyActor raises.
+    // The boss bar starts here; EnemyActor raises the per-hit and death handlers.
+    if (MNUi* ui = MNUi::Instance()) ui->OnBossHpInitHandler.Invoke();
 }
 
 void BossEnemy::Tick() {

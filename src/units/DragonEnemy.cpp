@@ -1,5 +1,6 @@
 #include "units/DragonEnemy.h"
 
+#include "abilities/TiggerEffect.h"
 #include "core/VfxEffect.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -56,8 +57,8 @@ void DragonEnemy::OnAniEvent_Skill() {
     if (_archerMainAttack) StopRoutine(_archerMainAttack);
     if (VfxEffect* laser = CreateAttackEffect(BulletShot::PointOf(_muzzle, *this) - kLaserDrop, kLaserName)) {
         laser->transform().SetRotation(transform().localRotation());
-        // TiggerEffect.Init(this, 0) binds the beam's damage zone to the dragon here once
-        // trigger zones exist.
+        // The beam hurts with the dragon's attack power of the moment it touches.
+        if (auto* zone = laser->gameObject().GetComponentInChildren<TiggerEffect>(true)) zone->Init(this, 0.f);
     }
     StartRoutine(SkillEndAfter(kSkillSeconds));
 }

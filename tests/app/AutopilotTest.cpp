@@ -9,6 +9,8 @@
 #include "app/Autopilot.h"
 #include "app/BattleRecorder.h"
 #include "app/BattleSim.h"
+#include "app/SimReplay.h"
+#include <filesystem>
 #include "battle/ActorManager.h"
 #include "battle/InGameManager.h"
 #include "battle/MNUi.h"
@@ -101,6 +103,27 @@ TEST(AutopilotTest, TheSameSeedGivesTheSameReportWithEveryCardPolicy) {
         ASSERT_TRUE(a && b) << e1 << e2;
         EXPECT_EQ(a->ToRunJson(), b->ToRunJson());
     }
+}
+
+// The pilot's play goes through the input service, so its recording replays like a player's: the
+// keys it pressed are in the stream, and the replay (with no pilot) matches every check.
+TEST(AutopilotTest, APilotedRecordingReplaysWithoutThePilot) {
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "qm-autopilot-replay.qmr";
+    SimOptions o;
+    o.hero = "BABARIAN";
+    o.seed = 6;
+    std::string error;
+    qm::LogCapture quiet;
+    const auto report = SimReplay::Record(o, path.string(), nullptr, error);
+    ASSERT_TRUE(report) << error;
+    const ReplayReadResult r = SimReplay::Load(path.string(), "BABARIAN");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(r.replay) << r.error;
+    EXPECT_EQ(r.replay->driver, "autopilot");
+    EXPECT_GT(r.replay->input.size(), 50u) << "the pilot's stick and keys are recorded";
+    std::string message;
+    EXPECT_TRUE(SimReplay::Check(*r.replay, message)) << message;
+    EXPECT_EQ(message.rfind("replay matches", 0), 0u) << message;
 }
 
 class AutopilotBattleTest : public qm::test::BattleFixture {

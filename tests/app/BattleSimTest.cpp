@@ -8,23 +8,24 @@
 
 #include "app/BattleReport.h"
 #include "app/BattleSim.h"
+#include "battle/Popup_Result.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace {
 
-TEST(BattleReportTest, BaseGoldFollowsTheResultPopupsTable) {
+TEST(BattleReportTest, TheSimsGoldRuleIsTheResultPopupsTable) {
     const std::pair<int, int> table[] = {{0, 0},       {-3, 0},      {1, 100},     {5, 500},     {9, 900},
                                          {10, 1900},   {11, 2100},   {19, 3700},   {20, 5700},   {21, 6000},
                                          {29, 8400},   {30, 11400},  {40, 19000},  {50, 28500}};
-    for (const auto& [waves, gold] : table) EXPECT_EQ(BattleReport::BaseGold(waves), gold) << waves << " waves";
+    for (const auto& [waves, gold] : table) EXPECT_EQ(Popup_Result::GetGold(waves), gold) << waves << " waves";
 }
 
-TEST(BattleReportTest, PaidGoldIsTheSinglePrecisionProductTruncated) {
-    EXPECT_EQ(BattleReport::PaidGold(10, 1.f), 1900);
-    EXPECT_EQ(BattleReport::PaidGold(10, 1.05f), 1994);  // 1994.9998779
-    EXPECT_EQ(BattleReport::PaidGold(10, 1.1f), 2090);
-    EXPECT_EQ(BattleReport::PaidGold(0, 1.5f), 0);
+TEST(BattleReportTest, PaidGoldIsThePopupsSinglePrecisionProductTruncated) {
+    EXPECT_EQ(Popup_Result::PaidGold(10, 1.f), 1900);
+    EXPECT_EQ(Popup_Result::PaidGold(10, 1.05f), 1994);  // 1994.9998779
+    EXPECT_EQ(Popup_Result::PaidGold(10, 1.1f), 2090);
+    EXPECT_EQ(Popup_Result::PaidGold(0, 1.5f), 0);
 }
 
 std::vector<std::string> RunLines(const SimOptions& options, BattleReport& report) {
@@ -71,7 +72,7 @@ TEST(BattleSimTest, ReportHoldsTogether) {
         EXPECT_LE(r.keys, r.kills);
         EXPECT_LE(r.jewels, r.kills);
         // The packaged save has no gold talent: the multiplier is 1.
-        EXPECT_EQ(r.gold, BattleReport::BaseGold(r.waves_reached));
+        EXPECT_EQ(r.gold, Popup_Result::GetGold(r.waves_reached));
         const auto j = nlohmann::json::parse(r.ToJson());
         for (const char* key : {"seed", "hero", "waves_reached", "result", "game_seconds", "kills", "keys", "jewels", "gold"})
             EXPECT_TRUE(j.contains(key)) << key;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "abilities/ActorActiveAbility.h"
+#include "actors/ActorPool.h"
 #include "battle/ActorManager.h"
 #include "battle/InGameManager.h"
 #include "support/BattleFixture.h"
@@ -23,6 +27,33 @@ TEST_F(BattleSceneTest, TheSceneStartsWithTheHeroAndSpawnsTheFirstWave) {
     EXPECT_EQ(manager->_currentPlayer->_idx, 1);
     EXPECT_TRUE(RunUntil([&] { return !manager->_monster.empty(); }, 10.f));
     EXPECT_NEAR(Now(), 9.0, 0.1);
+}
+
+// The shipped tornado: six fly out of the caster and the one along +z hurts a monster in its way
+// through the zone on its own object, at the caster's attack power.
+TEST_F(BattleSceneTest, AShippedTornadoHurtsAMonsterInItsWay) {
+    ASSERT_TRUE(LoadBattleScene());
+    InGameManager::Instance()->SetEnabled(false);  // no waves: only the test's monster
+    RunFrames(1);
+    ActorManager* manager = ActorManager::Instance();
+    Actor* hero = manager->_currentPlayer.Get();
+    ASSERT_NE(hero, nullptr);
+    Actor* monster = ActorPool::Instance()->RentalObject("Goblin");
+    ASSERT_NE(monster, nullptr);
+    monster->transform().SetPosition(hero->transform().position() + Vec3(0.f, 0.f, 3.f));
+    monster->InitActor();
+    monster->_hp = monster->_hpMax = 1e6f;
+    monster->SetState(ActorState::Waiting);
+    manager->_monster.emplace_back(monster);
+    const float before = monster->_hp;
+    hero->StartRoutine(ActorActiveAbility::Instance()->Tornado(hero, hero->_attackPower));
+    RunSeconds(1.f);
+    EXPECT_LT(monster->_hp, before);
+    EXPECT_EQ(std::fmod(before - monster->_hp, std::trunc(hero->_attackPower)), 0.f)
+        << "each touch deals the caster's attack power";
+    int flying = 0;  // a tornado passes through what it hurts
+    world.ForEachObject([&](GameObject& o) { flying += o.name == "TornadoOld" && o.activeSelf(); });
+    EXPECT_EQ(flying, 6);
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 
 #include <vector>
 
+#include "abilities/ActorActiveAbility.h"
+#include "abilities/Ability.h"
 #include "actors/PlayerActor.h"
 #include "battle/ActorManager.h"
+#include "battle/MNUi.h"
 #include "core/MGSound.h"
 #include "core/VfxEffect.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/CameraNoise.h"
+#include "engine/camera/FollowCamera.h"
+#include "engine/ui/UiDriver.h"
 #include "support/BattleFixture.h"
 #include "support/PlayCountingDevice.h"
 #include "units/EnemyActor.h"
@@ -107,6 +113,71 @@ TEST_F(BattleSoundTest, DeathsOfMonstersAndHeroesAreHeard) {
     EXPECT_EQ(device->Starts("dead"), 0);
     manager->_currentPlayer->BeHit(1e9f, nullptr);
     EXPECT_EQ(device->Starts("dead"), 1);
+}
+
+TEST_F(BattleSoundTest, TheHudsButtonsAndTheBattlesEndAreHeardAndTheSwitchesAreTheSoundManagers) {
+    ASSERT_TRUE(LoadBattleScene());
+    MNUi* hud = MNUi::Instance();
+    MGSound* sound = MGSound::Instance();
+    ASSERT_TRUE(hud && sound);
+    UiDriver ui;
+    ASSERT_TRUE(ui.ClickButton("BtnOption"));
+    EXPECT_EQ(device->Starts("pause"), 1);
+    // The music switch is the sound manager's own: the HUD keeps no copy of it.
+    ASSERT_TRUE(ui.ClickButton("BtnMusic"));
+    EXPECT_FALSE(MGSound::_isBGMOn);
+    EXPECT_EQ(device->VoiceOf("Lobby")->volume, 0.f);
+    ASSERT_TRUE(ui.ClickButton("BtnSound"));
+    EXPECT_FALSE(MGSound::_isEffectOn);
+    ASSERT_TRUE(ui.ClickButton("BtnMusic"));
+    ASSERT_TRUE(ui.ClickButton("BtnSound"));
+    EXPECT_TRUE(MGSound::_isBGMOn);
+    EXPECT_TRUE(MGSound::_isEffectOn);
+    EXPECT_EQ(device->VoiceOf("Lobby")->volume, MGSound::kBgmOnVolume);
+    ASSERT_TRUE(ui.ClickButton("BtnResume"));
+    EXPECT_EQ(device->Starts("pause"), 1);  // closing the panel is silent
+
+    hud->OnClickSelect(Ability::Hp);
+    EXPECT_EQ(device->Starts("select"), 1);
+    ActorManager::Instance()->OnGameOverHandler.Invoke();
+    ActorManager::Instance()->OnGameOverHandler.Invoke();
+    EXPECT_EQ(device->Starts("result"), 1);  // the result is heard once, as it is shown once
+
+    sound->PlayBGMSound("InGame", true);
+    EXPECT_EQ(device->Playing("InGame"), 1);
+    sound->StopBGMSound("Lobby");
+    hud->OnClickViewLobby();
+    EXPECT_EQ(device->Playing("InGame"), 0);
+    EXPECT_EQ(device->Playing("Lobby"), 1);
+    ASSERT_NE(device->VoiceOf("Lobby"), nullptr);
+    EXPECT_TRUE(device->VoiceOf("Lobby")->loop);
+    // The way back leads to the lobby, in place of the battle.
+    RunFrames(1);
+    EXPECT_NE(world.FindScene("Lobby"), nullptr);
+    EXPECT_EQ(world.FindScene("SampleScene 1"), nullptr);
+}
+
+TEST_F(BattleSoundTest, EveryMeteorIsHeardFallingAndLandingAndShakesTheCameraOnce) {
+    ASSERT_TRUE(LoadBattleScene());
+    ActorManager* manager = ActorManager::Instance();
+    ActorActiveAbility* runner = ActorActiveAbility::Instance();
+    FollowCamera* rig = MNUi::Instance()->_followCamera.Get();
+    ASSERT_TRUE(manager && runner && rig && rig->noise());
+    Actor* hero = manager->_currentPlayer.Get();
+    ASSERT_NE(hero, nullptr);
+    hero->StartRoutine(runner->Meteo(hero, hero->_attackPower));
+    int shakes = 0;
+    bool shaking = false;
+    RunUntil([&] {
+        const bool now = rig->noise()->amplitudeGain == 2.f;
+        shakes += now && !shaking;
+        shaking = now;
+        return false;
+    }, 3.5f);
+    EXPECT_EQ(device->Starts("meteo"), 10);
+    EXPECT_EQ(device->Starts("meteoend"), 10);
+    EXPECT_EQ(shakes, 10);  // a shake lasts 0.1 s, meteors land 0.2 s apart
+    EXPECT_EQ(rig->noise()->amplitudeGain, 0.f);
 }
 
 TEST_F(BattleSoundTest, EffectsAndMonstersPlayTheirOwnSoundOnlyWhenTheyHaveOne) {

@@ -6,14 +6,17 @@
 #include "battle/InGameManager.h"
 #include "battle/MNUi.h"
 #include "battle/Popup_Result.h"
+#include "core/MGSound.h"
 #include "data/DBManager.h"
 #include "engine/camera/CameraNoise.h"
+#include "engine/input/InputSystem.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "lobby/UICommon.h"
 #include "support/BattleFixture.h"
 
 namespace qm {
@@ -112,6 +115,56 @@ TEST_F(MNUiTest, TheOptionsButtonPausesAndThePanelResumes) {
     EXPECT_EQ(Time::TimeScale(), 1.f);
 }
 
+// Keys and pad buttons press the HUD buttons as a finger would: only the ones a finger could
+// reach, so a key under the options panel or the level-up choice does nothing.
+TEST_F(MNUiTest, KeysAndPadButtonsPressTheHudButtonsAFingerCouldReach) {
+    InputSystem& input = world.GetSystem<InputSystem>();
+    auto press = [&](const char* key) {
+        input.KeyDown(key);
+        RunFrames(1);
+        input.KeyUp(key);
+        RunFrames(1);
+    };
+    RunSeconds(1.f);  // the dodge is ready
+    auto* hero = dynamic_cast<PlayerActor*>(manager->_currentPlayer.Get());
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(manager->_isDodgeOn);
+
+    press("Escape");
+    EXPECT_TRUE(Shown(hud->_uiOption));
+    EXPECT_EQ(Time::TimeScale(), 0.f);
+    press("Space");  // the dodge button lies under the panel
+    EXPECT_TRUE(manager->_isDodgeOn);
+    press("Escape");  // now the panel's resume button is the one in reach
+    EXPECT_FALSE(Shown(hud->_uiOption));
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+
+    press("Space");
+    EXPECT_FALSE(manager->_isDodgeOn);
+    EXPECT_TRUE(hero->_isDash);
+
+    hero->_isSkillReady = true;
+    input.GamepadButton("x", true);
+    RunFrames(1);
+    input.GamepadButton("x", false);
+    RunFrames(1);
+    EXPECT_FALSE(hero->_isSkillReady) << "the skill was cast";
+
+    manager->InitActor(2);  // a second hero to switch to
+    press("Tab");
+    Actor* switched = manager->_currentPlayer.Get();
+    EXPECT_NE(switched, hero);
+    hud->ViewSelectUi();  // a level-up choice covers the HUD
+    press("Tab");
+    EXPECT_EQ(manager->_currentPlayer.Get(), switched);
+    EXPECT_TRUE(Shown(hud->_uiSelect));
+    press("Escape");
+    EXPECT_FALSE(Shown(hud->_uiOption));
+    press("2");  // the second card is taken and the battle goes on
+    EXPECT_FALSE(Shown(hud->_uiSelect));
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
 TEST_F(MNUiTest, SoundSwitchesShowExactlyOneIconOfTheirPair) {
     UiDriver ui;
     ASSERT_TRUE(ui.ClickButton("BtnOption"));
@@ -128,8 +181,8 @@ TEST_F(MNUiTest, SoundSwitchesShowExactlyOneIconOfTheirPair) {
         EXPECT_TRUE(Shown(pair[0]));
         EXPECT_FALSE(Shown(pair[1]));
     }
-    EXPECT_TRUE(hud->IsMusicOn());
-    EXPECT_TRUE(hud->IsEffectOn());
+    EXPECT_TRUE(MGSound::_isBGMOn);
+    EXPECT_TRUE(MGSound::_isEffectOn);
 }
 
 TEST_F(MNUiTest, TwoGameOversOpenAndPayTheResultOnce) {
@@ -156,6 +209,41 @@ TEST_F(MNUiTest, TheCameraFollowsTheMainHeroAndAShakeEndsAfterItsTime) {
     EXPECT_FLOAT_EQ(rig->noise()->amplitudeGain, 0.8f);
     RunSeconds(0.2f);
     EXPECT_EQ(rig->noise()->amplitudeGain, 0.f);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+class PanelListTest : public test::BattleFixture {};
+
+// Panels register with the HUD as they are shown and leave as they are hidden; the list keeps
+// the opening order without repeats, and the last open panel is the current one after a close.
+TEST_F(PanelListTest, OpenPanelsAreListedInOrderAndTheLastOneIsCurrentAfterAClose) {
+    MNUi& hud = AddHud();
+    auto panel = [&](const char* name) -> UICommon& {
+        GameObject& o = MakeObject(name);
+        o.SetActive(false);
+        return o.AddComponent<UICommon>();
+    };
+    UICommon& a = panel("A");
+    UICommon& b = panel("B");
+    a.gameObject().SetActive(true);
+    b.gameObject().SetActive(true);
+    a.SetActive(true);  // a second registration changes nothing
+    ASSERT_EQ(hud._layerList.size(), 2u);
+    EXPECT_EQ(hud._layerList[0].Get(), &a);
+    EXPECT_EQ(hud._layerList[1].Get(), &b);
+    b.gameObject().SetActive(false);
+    ASSERT_EQ(hud._layerList.size(), 1u);
+    EXPECT_EQ(hud.currentCanvas.Get(), &a);
+    hud.PopLayer(nullptr);
+    EXPECT_EQ(hud._layerList.size(), 1u);
+    a.gameObject().SetActive(false);
+    EXPECT_TRUE(hud._layerList.empty());
+    EXPECT_EQ(hud.currentCanvas.Get(), &a);  // left as it was when the list ran empty
 }
 
 }  // namespace

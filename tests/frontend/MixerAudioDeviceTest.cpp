@@ -15,10 +15,12 @@ namespace {
 // Runs `f` with the process's stderr going to a file, and returns what was written.
 template <class F>
 std::string CaptureStderr(F f) {
-    const std::string file = ::testing::TempDir() + "mixer_stderr.txt";
+    // A file of its own: two runs of the suite at once must not write into each other's.
+    std::string file = ::testing::TempDir() + "mixer_stderr_XXXXXX";
+    const int fd = mkstemp(file.data());
     std::fflush(stderr);
     const int saved = dup(2);
-    FILE* out = std::fopen(file.c_str(), "w");
+    FILE* out = fdopen(fd, "w");
     dup2(fileno(out), 2);
     f();
     std::fflush(stderr);
@@ -28,6 +30,7 @@ std::string CaptureStderr(F f) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
+    std::remove(file.c_str());
     return text.str();
 }
 

@@ -128,10 +128,12 @@ TEST_F(ScreenshotTest, BadArgumentsAndUnknownScenesFailWithAMessage) {
         int code;
         std::string says;
     };
+    // Under the test's own temporary folder: none of these may write, but a fault would.
+    const std::string out = test::Quote(::testing::TempDir() + "bad_arguments_shot.png");
     const Case cases[] = {
-        {"screenshot --scene 'SampleScene 1' --size 12x --out /tmp/x.png", 2, "--size must look like"},
-        {"screenshot --scene 'SampleScene 1' --frames 0 --out /tmp/x.png", 2, "--frames must be at least 1"},
-        {"screenshot --scene NoSuchScene --frames 1 --out /tmp/x.png", 1, "did not load"},
+        {"screenshot --scene 'SampleScene 1' --size 12x --out " + out, 2, "--size must look like"},
+        {"screenshot --scene 'SampleScene 1' --frames 0 --out " + out, 2, "--frames must be at least 1"},
+        {"screenshot --scene NoSuchScene --frames 1 --out " + out, 1, "did not load"},
     };
     for (const Case& c : cases) {
         const test::ProcessResult r = test::RunCommand(xvfb + test::Quote(binary) + " " + c.args);

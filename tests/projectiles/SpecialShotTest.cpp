@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "abilities/StateEffectManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "projectiles/BulletScene.h"
@@ -61,6 +62,29 @@ TEST_F(SpecialShotTest, IceAndKnockShotsHitTheFirstEnemyAndFinishAndATornadoTouc
         ally.gameObject().SetActive(false);
         enemy.gameObject().SetActive(false);
     }
+}
+
+TEST_F(SpecialShotTest, AnIceHitSlowsTheEnemyForASecondAndAnotherHitRestartsTheSecond) {
+    auto& effects = world.CreateObject("StateEffectManager").AddComponent<StateEffectManager>();
+    HitLog& enemy = MakeActor("Enemy", AllianceType::Enemy, Vec3(0.f, 0.f, 2.f));
+    enemy._moveSpeed = 5.f;
+    auto hit = [&] {
+        DefaultBullet* b = Shoot("Ice", 5.f, Vec3(0.f), 4.f);
+        b->OnTriggerEnter(*enemy.GetComponent<qm::Collider>());
+    };
+    hit();
+    ASSERT_NE(effects.FindList(&enemy), nullptr);
+    EXPECT_EQ(effects.FindList(&enemy)->size(), 1u);
+    EXPECT_FLOAT_EQ(enemy._moveSpeed, 4.f);
+    world.RunFrames(6, kStep);  // 0.75 s in, hit again: one slow, its second started anew
+    hit();
+    EXPECT_EQ(effects.FindList(&enemy)->size(), 1u);
+    EXPECT_FLOAT_EQ(enemy._moveSpeed, 4.f);
+    world.RunFrames(6, kStep);  // 1.5 s after the first hit, 0.75 s after the second
+    EXPECT_FLOAT_EQ(enemy._moveSpeed, 4.f);
+    world.RunFrames(3, kStep);
+    EXPECT_FLOAT_EQ(enemy._moveSpeed, 5.f);
+    EXPECT_EQ(effects.FindList(&enemy), nullptr);
 }
 
 TEST_F(SpecialShotTest, AFastShotFliesAtTenTimesItsSpeedThroughMonstersAndStopsAtTheFirstHeroWallOrObstacle) {

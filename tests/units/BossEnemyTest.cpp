@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "abilities/TiggerEffect.h"
+#include "battle/MNUi.h"
 #include "core/VfxEffect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Slider.h"
 #include "engine/core/Random.h"
 #include "units/DragonEnemy.h"
 #include "units/RockEnemy.h"
@@ -145,6 +149,39 @@ TEST_F(BossEnemyTest, ADeadBossStartsNoSkillAndKnockbackMovesNoBoss) {
     rock._actorState = ActorState::Die;
     RunSeconds(0.5f);
     EXPECT_EQ(rock._actorState, ActorState::Die);
+}
+
+TEST_F(BossEnemyTest, TheDragonsBeamHurtsThroughAZoneBoundToTheDragon) {
+    auto& dragon = MakeMonster<DragonEnemy>(Vec3(0.f), UnitType::Boss);
+    dragon.OnAniEvent_SkillBegin();
+    dragon.OnAniEvent_Skill();
+    TiggerEffect* zone = nullptr;
+    world.ForEachObject([&](qm::GameObject& o) {
+        if (o.name == "DragonLaser" && o.activeInHierarchy()) zone = o.GetComponent<TiggerEffect>();
+    });
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->_myActor.Get(), &dragon);
+    EXPECT_EQ(zone->_attackPower, 20.f);  // the dragon's own, read when the zone was bound
+}
+
+TEST_F(BossEnemyTest, EitherBossOpensTheBossBarAtFullWhenItIsSetUp) {
+    qm::GameObject& panel = MakeObject("BossHp");
+    auto& slider = world.CreateObject("Slider", &panel).AddComponent<qm::Slider>();
+    hud->_uiBossHp.Reset(&panel);
+    hud->_sldBossHp.Reset(&slider);
+    RunFrames(1);  // the HUD subscribes at its start
+    for (bool rock : {true, false}) {
+        SCOPED_TRACE(rock ? "rock" : "dragon");
+        panel.SetActive(false);
+        slider.value = 0.3f;
+        EnemyActor& boss = rock ? static_cast<EnemyActor&>(MakeMonster<RockEnemy>(Vec3(3.f, 0.f, 0.f), UnitType::Boss))
+                                : MakeMonster<DragonEnemy>(Vec3(-3.f, 0.f, 0.f), UnitType::Boss);
+        EXPECT_TRUE(panel.activeSelf());
+        EXPECT_EQ(slider.value, 1.f);
+        boss.BeHit(boss._hpMax / 2.f, nullptr);  // the bar slides to the new fraction
+        RunSeconds(0.2f);
+        EXPECT_NEAR(slider.value, 0.5f, 0.02f);
+    }
 }
 
 }  // namespace

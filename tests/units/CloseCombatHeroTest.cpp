@@ -3,7 +3,9 @@
 #include <string>
 
 #include "abilities/TiggerEffect.h"
+#include "abilities/ActorActiveAbility.h"
 #include "battle/ActorManager.h"
+#include "core/MGSound.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -13,6 +15,7 @@
 #include "units/EnemyActor.h"
 #include "units/FirePlayer.h"
 #include "units/UnitFixture.h"
+#include "support/PlayCountingDevice.h"
 
 namespace {
 using qm::GameObject;
@@ -60,6 +63,17 @@ protected:
         return m;
     }
 };
+
+TEST_F(CloseCombatHeroTest, TheBarbariansSkillIsHeardEachTimeItIsCast) {
+    auto& device = qm::test::PlayCountingDevice::Install();
+    MGSound::Instance();
+    world.CreateObject("ActorActiveAbility").AddComponent<ActorActiveAbility>();
+    auto& hero = MakeHero<BarBarPlayer>(Vec3(0.f));
+    hero.StartRoutine(hero.OnSkill());
+    EXPECT_EQ(device.Starts("barskill"), 1);
+    hero.StartRoutine(hero.OnSkill());
+    EXPECT_EQ(device.Starts("barskill"), 2);
+}
 
 TEST_F(CloseCombatHeroTest, FirebatsFlameBurnsWhileATargetIsKnownAndGoesOutWithout) {
     auto& hero = MakeHero<FirePlayer>(Vec3(0.f));

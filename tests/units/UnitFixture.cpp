@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "abilities/TiggerEffect.h"
 #include "battle/ActorManager.h"
 #include "battle/HpBar.h"
 #include "battle/MNUi.h"
@@ -64,6 +65,7 @@ MonsterSpec& UnitFixture::Row() {
 EffectPool& UnitFixture::AddEffects() {
     for (const char* name : {"Drop_Key", "Drop_Jewel", "SolidArea", "Laser", "FX_Heal", "Shield", "FX_ShockWave", "DragonLaser"})
         world.templates().Create(name).AddComponent<VfxEffect>().duration = -1.f;
+    world.templates().Find("DragonLaser")->AddComponent<TiggerEffect>();  // the beam's zone, as in content
 
     GameObject& text = world.templates().Create("TxtDamage");
     text.AddComponent<VfxEffect>().duration = -1.f;

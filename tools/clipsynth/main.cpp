@@ -2,13 +2,32 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "ClipBook.h"
 #include "engine/audio/WavFile.h"
 
+namespace {
+constexpr const char* kUsage =
+    "usage: clipsynth OUTPUT_DIR\n"
+    "  Synthesises every sound clip of the game into OUTPUT_DIR/<name>.wav and lists them in OUTPUT_DIR/clips.txt.\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    // No options but --help: a word with a dash is a mistake, never a folder to fill.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg.starts_with('-')) {
+            std::cerr << "clipsynth: unknown option " << arg << "\n" << kUsage;
+            return 2;
+        }
+    }
     if (argc != 2) {
-        std::cerr << "usage: clipsynth OUTPUT_DIR\n";
+        std::cerr << kUsage;
         return 2;
     }
     const std::filesystem::path dir = argv[1];

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/SaveSchema.h"
@@ -43,9 +44,25 @@ bool Build(const fs::path& out, const std::vector<fs::path>& sqlFiles) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: packdb OUT.db SCHEMA.sql [ROWS.sql...]\n"
+    "  Builds the packaged save database OUT.db from the SQL files, in order, and checks it against the game's schema.\n";
+
 int main(int argc, char** argv) {
+    // No options but --help: a word with a dash is a mistake, never a file to write.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg.starts_with('-')) {
+            std::fprintf(stderr, "packdb: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: packdb OUT.db SCHEMA.sql [ROWS.sql...]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const fs::path out = argv[1];

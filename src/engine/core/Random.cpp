@@ -40,4 +40,12 @@ Vec3 Random::InsideUnitSphere() {
     }
 }
 
+uint64_t Random::StateDigest() {
+    // Two generators agree on their next two draws only when their states agree (for any
+    // practical purpose); a copy keeps the real stream untouched.
+    std::mt19937_64 copy = Engine();
+    const uint64_t a = copy();
+    return a ^ (copy() * 0x9e3779b97f4a7c15ULL);
+}
+
 }  // namespace qm

@@ -18,6 +18,8 @@ public:
     static Vec3 InsideUnitSphere();
     // A uniform value in [0, 1].
     static float Value();
+    // A digest of the generator's state (its next draws), for replay checks; draws nothing.
+    static uint64_t StateDigest();
 
 private:
     static std::mt19937_64& Engine();

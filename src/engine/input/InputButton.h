@@ -19,6 +19,8 @@ public:
     bool held = false;
     long long pressedFrame = -1;
     long long releasedFrame = -1;
+    // The frame a reader took this frame's press for itself (UI shortcuts: one click per press).
+    long long takenFrame = -1;
 
 private:
     std::string name_;

@@ -15,6 +15,15 @@ InputSystem::InputSystem() : System(kOrder) {
     heldKeys_.reserve(32);
     AddJoystick(kMovement);
     BindButton("Fire1", {"Left Ctrl", "Right Ctrl", "Pad A"});
+    // The battle's controls; the HUD buttons they press carry the shortcut.
+    BindButton("Dodge", {"Space", "Pad B"});
+    BindButton("Skill", {"E", "Q", "Pad X"});
+    BindButton("Switch", {"Tab", "Pad Y"});
+    BindButton("Options", {"Escape", "P", "Pad Start"});
+    BindButton("Submit", {"Return", "Keypad Enter", "Pad Start"});
+    BindButton("Card1", {"1", "Keypad 1", "Pad X"});
+    BindButton("Card2", {"2", "Keypad 2", "Pad Y"});
+    BindButton("Card3", {"3", "Keypad 3", "Pad B"});
 }
 
 void InputSystem::Enqueue(InputEventKind kind, int pointerId, Vec2 position, std::string_view key) {
@@ -79,6 +88,7 @@ void InputSystem::FrameBegin() {
     ++frame_;
     // Handlers may feed more input while we apply (scripted clicks): they wait for the next frame.
     applying_.swap(queue_);
+    if (tap_) tap_->Frame(frame_, applying_, pad_);
     for (const InputEvent& e : applying_) Apply(e);
     applying_.clear();
     UpdateJoysticks();

@@ -10,7 +10,10 @@
 //   Gamepad: the left stick (-1..1, y up) drives "Movement"; buttons arrive as keys "Pad <name>".
 //
 // Each frame the joystick reads the touch stick while one is held, else the gamepad stick when it
-// is out of the dead zone, else the keys. "Fire1" is bound to Left Ctrl, Right Ctrl and Pad A.
+// is out of the dead zone, else the keys. "Fire1" is bound to Left Ctrl, Right Ctrl and Pad A;
+// "Dodge" to Space and Pad B, "Skill" to E, Q and Pad X, "Switch" to Tab and Pad Y, "Options" to
+// Escape, P and Pad Start, "Submit" to Return, Keypad Enter and Pad Start, "Card1" to "Card3" to
+// 1 to 3 (and the keypad's) and Pad X, Y, B.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +22,7 @@
 #include "engine/input/CursorLockMode.h"
 #include "engine/input/InputButton.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/InputTap.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/PointerSink.h"
 #include "engine/scene/System.h"
@@ -50,6 +54,8 @@ public:
     // Binds a button to keys, replacing an earlier binding of that name.
     InputButton& BindButton(std::string name, std::vector<std::string> keys);
     void SetPointerSink(PointerSink* sink) { sink_ = sink; }
+    // Null for none. The tap sees (and may replace) each frame's events before they apply.
+    void SetTap(InputTap* tap) { tap_ = tap; }
 
     // The window applies these (SDL_ShowCursor, grabs); the logic sets them.
     bool cursorVisible = true;
@@ -72,6 +78,7 @@ private:
     std::vector<std::unique_ptr<InputButton>> buttons_;
     Vec2 pad_{0.f};
     PointerSink* sink_ = nullptr;
+    InputTap* tap_ = nullptr;
     long long frame_ = 0;
 };
 

@@ -25,6 +25,19 @@ TEST(RandomTest, ASeedReproducesTheSequence) {
     EXPECT_NE(draw(), a);
 }
 
+TEST(RandomTest, TheStateDigestFollowsTheStateAndDrawsNothing) {
+    Random::Seed(5);
+    const uint64_t first = Random::StateDigest();
+    EXPECT_EQ(Random::StateDigest(), first) << "reading the digest draws nothing";
+    const float a = Random::Value();
+    EXPECT_NE(Random::StateDigest(), first) << "a draw moves the state";
+    Random::Seed(5);
+    EXPECT_EQ(Random::StateDigest(), first);
+    EXPECT_EQ(Random::Value(), a) << "the digest left the stream where it was";
+    Random::Seed(6);
+    EXPECT_NE(Random::StateDigest(), first);
+}
+
 TEST(RandomTest, RangesHoldTheirEnds) {
     Random::Seed(7);
     bool sawMin = false, sawMaxMinusOne = false;

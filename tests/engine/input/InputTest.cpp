@@ -132,6 +132,34 @@ TEST_F(InputTest, Fire1IsPressedOnlyOnTheFrameItWentDown) {
     EXPECT_EQ(probe.seen, (std::vector<std::string>{"", "down held ", "held ", "up ", "", "down up "}));
 }
 
+TEST_F(InputTest, TheBattleControlsReadTheirKeysAndPadButtonsAndNothingElse) {
+    const std::vector<std::string> names = {"Fire1",  "Dodge",  "Skill", "Switch", "Options",
+                                            "Submit", "Card1", "Card2", "Card3"};
+    const struct {
+        const char* key;  // as SDL spells it; "Pad <name>" for gamepad buttons
+        std::vector<std::string> pressed;
+    } cases[] = {{"Space", {"Dodge"}},          {"Pad b", {"Dodge", "Card3"}},  {"E", {"Skill"}},
+                 {"Q", {"Skill"}},              {"Pad x", {"Skill", "Card1"}},  {"Tab", {"Switch"}},
+                 {"Pad y", {"Switch", "Card2"}}, {"Escape", {"Options"}},        {"P", {"Options"}},
+                 {"Return", {"Submit"}},        {"Pad start", {"Options", "Submit"}}, {"1", {"Card1"}},
+                 {"Keypad 2", {"Card2"}},       {"3", {"Card3"}},               {"W", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string key = c.key;
+        const bool pad = key.rfind("Pad ", 0) == 0;
+        if (pad) input.GamepadButton(key.substr(4), true);
+        else input.KeyDown(key);
+        Frame();
+        std::vector<std::string> down;
+        for (const std::string& name : names)
+            if (Input::GetButtonDown(name)) down.push_back(name);
+        EXPECT_EQ(down, c.pressed);
+        if (pad) input.GamepadButton(key.substr(4), false);
+        else input.KeyUp(key);
+        Frame();
+    }
+}
+
 TEST_F(InputTest, HeldWhileAnyBoundKeyIsHeld) {
     input.KeyDown("Left Ctrl");
     input.KeyDown("Right Ctrl");
@@ -162,6 +190,42 @@ TEST_F(InputTest, BindingReplacesEarlierKeys) {
     input.KeyDown("space");
     Frame();
     EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+}
+
+// A tap that plays a fixed stream: it drops live events and puts its own in their place.
+class StreamTap : public InputTap {
+public:
+    std::vector<std::vector<InputEvent>> seen;
+    void Frame(long long frame, std::vector<InputEvent>& events, Vec2& padStick) override {
+        seen.push_back(events);
+        events.clear();
+        if (frame == 2) {
+            InputEvent& e = events.emplace_back();
+            e.kind = InputEventKind::KeyDown;
+            e.SetKey("Left Ctrl");
+        }
+        padStick = frame >= 3 ? Vec2(0.f, 1.f) : Vec2(0.f);
+    }
+};
+
+TEST_F(InputTest, ATapSeesEachFramesEventsAndWhatItPutsInTheirPlaceIsWhatTheLogicReads) {
+    auto& probe = world.CreateObject("probe").AddComponent<FireProbe>();
+    StreamTap tap;
+    input.SetTap(&tap);
+    input.KeyDown("D");  // live input: seen by the tap, never applied
+    Frame();
+    EXPECT_EQ(stick.Horizontal(), 0.f);
+    Frame();
+    Frame();
+    EXPECT_EQ(stick.Vertical(), 1.f) << "the tap's stick";
+    input.SetTap(nullptr);
+    input.KeyUp("Left Ctrl");
+    Frame();
+    ASSERT_EQ(tap.seen.size(), 3u);
+    ASSERT_EQ(tap.seen[0].size(), 1u);
+    EXPECT_EQ(tap.seen[0][0].Key(), "D");
+    EXPECT_TRUE(tap.seen[1].empty());
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"", "down held ", "held ", "up "}));
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// A key or gamepad shortcut for the UI button on the same object: when the named input button
+// ("Dodge", "Skill", ...; bound in the input service) is pressed, the UI button is clicked as a
+// finger at its centre would click it. So a shortcut does nothing while its button is hidden,
+// not interactable or covered by a panel (a dimmed level-up choice, the options panel), and two
+// buttons may share a shortcut when only one of them can be reached at a time (the options
+// button and the panel's resume button).
+#include <string>
+
+#include "engine/scene/Component.h"
+
+class ButtonShortcut : public qm::Component {
+public:
+    std::string _button;  // the input button's name
+
+    void visit(qm::FieldVisitor& v) override;
+    void Tick() override;
+
+    // Whether a press at the button's centre reaches it now.
+    bool IsReachable() const;
+};
