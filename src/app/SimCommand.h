@@ -1,6 +1,7 @@
 #pragma once
 // `quillmere sim [--hero NAME|all] [--seed N] [--runs K] [--jobs J] [--cards first|random|best]
-// [--no-autopilot] [--time-limit S] [--json] [--progress] [--plot FILE]`: battles of
+// [--no-autopilot] [--time-limit S] [--json] [--progress] [--plot FILE] [--record FILE]`, or
+// `quillmere sim --replay FILE [--hero NAME]` (see SimReplay): battles of
 // "SampleScene 1" without a window (see BattleSim), the main hero played by the Autopilot.
 // One battle (one hero, one run): a line per wave, then its report; with --json only the report,
 // as one JSON object (the wave lines go to stderr). Several (--runs, --hero all): the summary of
