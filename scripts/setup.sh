@@ -8,6 +8,7 @@ packages=(
   libglm-dev libbullet-dev librecast-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core
+  libcairo2-dev
   xvfb xauth xdotool
 )
 

@@ -4,8 +4,10 @@
 #include "abilities/SelectCell.h"
 #include "battle/ActorManager.h"
 #include "battle/MNUi.h"
+#include "data/SpecManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "units/EnemyActor.h"
 
 void BattleRecorder::Watch() {
     ActorManager* manager = ActorManager::Instance();
@@ -15,7 +17,13 @@ void BattleRecorder::Watch() {
     for (const qm::Handle<Actor>& h : manager->_monster)
         if (Actor* monster = h.Get(); monster && monster->DieEventHandler == managerHandler)
             monster->DieEventHandler.Set(this, &BattleRecorder::OnMonsterDie);
+    EnemyActor::DamageEventHandler.Set(this, &BattleRecorder::OnMonsterHit);
     if (pickCards) PickFirstCard();
+}
+
+void BattleRecorder::OnMonsterHit(Actor* attacker, float taken) {
+    if (!attacker || attacker->_allianceType != AllianceType::Player) return;
+    if (const HeroSpec* row = SpecManager::GetHeroSpec(attacker->_idx)) damage[row->Name] += taken;
 }
 
 void BattleRecorder::PickFirstCard() {

@@ -3,6 +3,8 @@
 // pay for it (its gold rule, Popup_Result::PaidGold; the keys and jewels picked up). Printed by
 // `quillmere sim` as text or as one JSON object.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 struct BattleReport {
@@ -15,7 +17,14 @@ struct BattleReport {
     int keys = 0;
     int jewels = 0;
     int gold = 0;
+    // Beyond the single-run report (its JSON stays the nine keys above): what the many-run
+    // summary adds up.
+    float crystal_hp = 0.f;                  // left at the end; 0 once broken
+    std::map<std::string, double> damage;    // HP taken from monsters, by the hero kind that hit
 
     std::string ToJson() const;
     std::string ToText() const;
+    // Every figure, as one line of JSON, and back: how a worker process hands a run over.
+    std::string ToRunJson() const;
+    static std::optional<BattleReport> FromRunJson(const std::string& line);
 };

@@ -68,6 +68,16 @@ int LivingHeroes(const ActorManager& manager) {
 
 }  // namespace
 
+std::vector<std::string> BattleSim::Heroes() {
+    if (SpecManager::_heroData.empty()) {
+        qm::World world;
+        SpecManager::Instance();
+    }
+    std::vector<std::string> names;
+    for (const HeroSpec& row : SpecManager::_heroData) names.push_back(row.Name);
+    return names;
+}
+
 std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const WaveLine& onWave, std::string& error) {
     ScratchDataFolder data;
     if (!data.ok()) {
@@ -93,6 +103,10 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
     }
     BattleRecorder& recorder = world.CreateObject("BattleRecorder").AddComponent<BattleRecorder>();
     recorder.pickCards = options.pickCards;
+    if (options.autopilot) {
+        world.CreateObject("Autopilot").AddComponent<Autopilot>().cards = options.cards;
+        recorder.pickCards = false;
+    }
 
     int lastWave = 1;
     bool timedOut = false;
@@ -134,5 +148,8 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
     report.jewels = director._jewelCount;
     const CharacterSpec* first = CharacterManager::GetCharacterSpec(1);
     report.gold = Popup_Result::PaidGold(report.waves_reached, first ? first->Gold : 1.f);
+    const Cristal* crystal = world.FindObjectOfType<Cristal>();
+    report.crystal_hp = crystal && !crystal->IsDead() ? crystal->_hp : 0.f;
+    report.damage = recorder.damage;
     return report;
 }

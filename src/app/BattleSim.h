@@ -1,6 +1,7 @@
 #pragma once
 // A battle of "SampleScene 1" run headless at a fixed frame delta: the chosen hero is the main
-// hero and fights on its own (the joystick stays at rest). The spec tables and the save come
+// hero, played by the Autopilot (or, without it, fighting where it stands: the joystick stays at
+// rest and the first level-up card is picked). The spec tables and the save come
 // from the content folders; the save is a fresh copy of the packaged one in a temporary data
 // folder, removed afterwards, so the player's own save is never read or written. The same
 // options give the same report.
@@ -8,7 +9,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/Autopilot.h"
 #include "app/BattleReport.h"
 
 struct SimOptions {
@@ -22,6 +25,8 @@ struct SimOptions {
     std::function<void()> beforeBattle;
     std::function<bool(bool battleOver)> afterFrame;
     bool pickCards = true;
+    bool autopilot = true;  // the Autopilot plays the main hero (and picks the cards)
+    CardPolicy cards = CardPolicy::Best;
 };
 
 class BattleSim {
@@ -31,4 +36,7 @@ public:
 
     // Empty, with `error` set, when the hero is unknown or the scene does not load.
     static std::optional<BattleReport> Run(const SimOptions& options, const WaveLine& onWave, std::string& error);
+
+    // The heroes' spec names in table order (loads the spec tables when needed).
+    static std::vector<std::string> Heroes();
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Autopilot.h"
 #include "app/SceneStart.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/World.h"
@@ -17,6 +18,7 @@ std::shared_ptr<GameOptions> AddGameOptions(CLI::App& app) {
                        ->excludes(scene);
     app.add_option("--hero", options->record.hero, "with --record: the main hero, a HeroSpec Name (default FIREBAT)")->needs(record);
     app.add_option("--seed", options->record.seed, "with --record: random seed (default 1)")->needs(record);
+    app.add_flag("--demo", options->demo, "watch the autopilot play the battle (hero 1, best cards)")->excludes(scene)->excludes(record);
     return options;
 }
 
@@ -37,7 +39,10 @@ int RunGame(const GameOptions& options) {
     // Falls back to SDL's dummy driver, with a warning, when there is no sound card.
     world.GetSystem<qm::AudioSystem>().SetDevice(std::make_unique<qm::MixerAudioDevice>());
     if (!options.record.path.empty()) return RunRecordedGame(*frontEnd, world, options.record);
-    if (!StartScene(world, options.scene)) return 1;
+    if (!StartScene(world, options.demo ? std::string("SampleScene 1") : options.scene)) return 1;
+    // The pilot plays through the same stick and buttons as the player; it lives as long as
+    // this battle (leaving it for the lobby ends the demo).
+    if (options.demo) world.CreateObject("Autopilot").AddComponent<Autopilot>();
     qm::GameLoop::Run(*frontEnd, world);
     return 0;
 }

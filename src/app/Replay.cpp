@@ -201,7 +201,7 @@ ReplayReadResult ReadReplay(std::span<const uint8_t> bytes) {
     replay.gameVersion = r.String();
     replay.contentHash = r.Fixed<uint64_t>();
     replay.driver = r.String();
-    if (r.ok() && replay.driver != "sim" && replay.driver != "window") r.Fail("damaged: unknown driver '" + replay.driver + "'");
+    if (r.ok() && replay.driver != "sim" && replay.driver != "autopilot" && replay.driver != "window") r.Fail("damaged: unknown driver '" + replay.driver + "'");
     replay.hero = r.String();
     replay.seed = r.Fixed<uint64_t>();
     replay.frameStep = r.Finite();

@@ -46,7 +46,7 @@ struct Replay {
 
     std::string gameVersion = kGameVersion;
     uint64_t contentHash = 0;
-    std::string driver = "sim";  // who played: "sim" (the simulator's own choices) or "window" (a person)
+    std::string driver = "sim";  // who played: "sim" (the simulator's own choices), "autopilot" (its input) or "window" (a person)
     std::string hero;
     uint64_t seed = 0;
     float frameStep = 1.f / 60.f;

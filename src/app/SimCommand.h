@@ -1,7 +1,13 @@
 #pragma once
-// `quillmere sim [--hero NAME] [--seed N] [--time-limit S] [--json]`: a battle of "SampleScene 1"
-// without a window (see BattleSim): a line per wave, then the report; with --json only the
-// report, as one JSON object (the wave lines go to stderr).
+// `quillmere sim [--hero NAME|all] [--seed N] [--runs K] [--jobs J] [--cards first|random|best]
+// [--no-autopilot] [--time-limit S] [--json] [--progress] [--plot FILE] [--record FILE]`, or
+// `quillmere sim --replay FILE [--hero NAME]` (see SimReplay): battles of
+// "SampleScene 1" without a window (see BattleSim), the main hero played by the Autopilot.
+// One battle (one hero, one run): a line per wave, then its report; with --json only the report,
+// as one JSON object (the wave lines go to stderr). Several (--runs, --hero all): the summary of
+// every hero's runs (SimSummary), with a progress bar on stderr when it is a terminal (or with
+// --progress). --plot draws the summary (SimPlot). Bad options are refused before any battle,
+// with exit code 2.
 #include <CLI/CLI.hpp>
 
 void AddSimCommand(CLI::App& app);

@@ -58,7 +58,9 @@ std::optional<BattleReport> SimReplay::Record(SimOptions options, const std::str
     }
     Replay replay;
     replay.contentHash = ContentHash();
-    replay.driver = "sim";
+    // The autopilot's play is input like a player's, and replays as such; a sim without it
+    // picks the cards itself, and replays its picks as made.
+    replay.driver = options.autopilot ? "autopilot" : "sim";
     replay.hero = options.hero;
     replay.seed = options.seed;
     replay.frameStep = options.frameDelta;
@@ -101,6 +103,7 @@ bool SimReplay::Check(const Replay& replay, std::string& message) {
     options.timeLimit = 1e12;  // the recording says when to stop
     // A person's recording holds the card picks as presses; the sim's own picks replay as made.
     options.pickCards = replay.driver == "sim";
+    options.autopilot = false;  // the recorded input plays
     ReplayPlayer player(replay);
     options.beforeBattle = [&] {
         qm::Screen::SetSize(replay.screenWidth, replay.screenHeight);

@@ -113,10 +113,12 @@ void EnemyActor::LookTarget() {
     transform().SetRotation(qm::LookRotation(_direction));
 }
 
-bool EnemyActor::BeHit(float damage, Actor* /*attacker*/) {
+bool EnemyActor::BeHit(float damage, Actor* attacker) {
     if (IsDead()) return false;
     if (_isImmortal) return true;
+    const float before = _hp;
     _hp = std::max(_hp - std::trunc(damage), 0.f);
+    DamageEventHandler.Invoke(attacker, before - _hp);
 
     MNUi* ui = MNUi::Instance();
     const bool boss = _unitType == UnitType::Boss;

@@ -34,6 +34,9 @@ public:
     qm::Handle<VfxEffect> _area;  // marker of the ranged attack under way; the actor manager returns it at death
     float _projectleSpeed = 0.f;  // from the spec row
     std::string _sound;           // played by OnSound; empty means none
+    // Raised by every monster's hit with the attacker and the HP it took: the battle's damage
+    // tally for whoever keeps one (none in the battle itself).
+    static inline qm::Delegate<void(Actor*, float)> DamageEventHandler;
 
     void visit(qm::FieldVisitor& v) override;
 

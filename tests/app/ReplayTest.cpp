@@ -183,6 +183,7 @@ protected:
         options.hero = "FIREBAT";
         options.seed = 9;
         options.timeLimit = 15;
+        options.autopilot = false;  // only the scripted input plays
         long long frame = 0;
         options.afterFrame = [&frame](bool) { return FeedInput(++frame); };
         std::string error;
