@@ -58,6 +58,43 @@ public:
     }
 };
 
+// Bullet's own pass sends every object's box to the broadphase each step, which takes static
+// ones out of the broadphase's fixed tree and tests them again. Here only boxes that can have
+// changed go: dynamic bodies (Bullet moves them without a trace) and objects whose pose or shape
+// was set since their last update (Bullet counts those sets in the object's update revision,
+// which user index 2 remembers).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->getUpdateRevisionInternal() != o->getUserIndex2() || (!o->isStaticOrKinematicObject() && o->isActive()))
+                Refresh(*o);
+        }
+    }
+    void Refresh(btCollisionObject& o) {
+        updateSingleAabb(&o);
+        o.setUserIndex2(o.getUpdateRevisionInternal());
+    }
+};
+
+// Pairs form only where some step reads them: a trigger's (overlap events) or a solid pair with a
+// dynamic side (contacts). Solids that are all static or kinematic (a crowd of movers, movers on
+// the ground) never reach the narrow phase, and slides and queries search the broadphase trees
+// themselves, so their pairs would only churn the cache.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return !a->hasContactResponse() || !b->hasContactResponse() || !a->isStaticOrKinematicObject() ||
+               !b->isStaticOrKinematicObject();
+    }
+};
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
         : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
@@ -149,11 +186,11 @@ struct PhysicsWorld::Impl {
         : config(PoolSizes()), dispatcher(&config, kManifoldPool), broadphase(&pairs),
           world(&dispatcher, &broadphase, &solver, &config), tracker(serials), queries(world, colliderPtrs) {
         PrimePairCache(pairs, dispatcher);
+        pairs.setOverlapFilterCallback(&pairFilter);  // after priming: the stand-ins have no objects
         manifolds.reserve(8);  // a pair's manifolds, read per trigger pair
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Push bodies set into walls out within a step or two instead of settling inside.
         world.getSolverInfo().m_erp2 = 0.8f;
-        world.setForceUpdateAllAabbs(true);
     }
     ~Impl() {
         for (auto& b : bodies)
@@ -164,10 +201,11 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
+    PairFilter pairFilter;  // before the cache, which points at it
     btHashedOverlappingPairCache pairs;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
 
     std::vector<ColliderRec> colliders;
     std::vector<Collider*> colliderPtrs;  // by record, for the tracker
@@ -694,7 +732,7 @@ SlideResult PhysicsWorld::MoveAndSlide(PhysicsBody& body, const Vec3& velocity, 
     }
     m.queries.Slide(*b.rigid, motion, std::clamp(maxSlides, 1, kMaxSlides), result);
     // Later movers of this step sweep against where this one now stands.
-    m.world.updateSingleAabb(b.rigid.get());
+    m.world.Refresh(*b.rigid);
     if (result.motion != Vec3(0.f)) t.SetPosition(t.position() + result.motion);
     b.chain = PoseVersion(body.gameObject());
     return result;
