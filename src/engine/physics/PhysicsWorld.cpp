@@ -13,6 +13,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/RoundOverlap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBody.h"
@@ -58,22 +59,37 @@ public:
     }
 };
 
-// Bullet's own pass sends every object's box to the broadphase each step, which takes static
-// ones out of the broadphase's fixed tree and tests them again. Here only boxes that can have
-// changed go: dynamic bodies (Bullet moves them without a trace) and objects whose pose or shape
-// was set since their last update (Bullet counts those sets in the object's update revision,
-// which user index 2 remembers).
+// Bullet's own pass sends every object's box to the broadphase each step, the level's walls and
+// ground too, which keeps them in the broadphase's tree of moving objects. Here an object is
+// sent once it has moved since it was placed (Bullet counts pose and shape sets in the object's
+// update revision; user index 2 keeps the revision last sent, user index 3 marks a mover), and
+// dynamic bodies always (Bullet moves them without a trace). Movers keep being sent every pass
+// as Bullet would, so they stay in the moving tree: each move between the broadphase's two trees
+// costs an insertion and heap allocations. What never moves settles among the fixed objects.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* o = m_collisionObjects[i];
-            if (o->getUpdateRevisionInternal() != o->getUserIndex2() || (!o->isStaticOrKinematicObject() && o->isActive()))
-                Refresh(*o);
+            btCollisionObject& o = *m_collisionObjects[i];
+            if (o.getUpdateRevisionInternal() != o.getUserIndex2()) {
+                if (o.getUserIndex2() != kNeverSent) o.setUserIndex3(kMover);
+            } else if (o.getUserIndex3() != kMover && (o.isStaticOrKinematicObject() || !o.isActive())) {
+                continue;
+            }
+            Send(o);
         }
     }
-    void Refresh(btCollisionObject& o) {
+    // An object moved between steps (a slide): its box goes now, so later moves meet it there.
+    void Moved(btCollisionObject& o) {
+        o.setUserIndex3(kMover);
+        Send(o);
+    }
+
+private:
+    static constexpr int kNeverSent = -1;  // Bullet's initial user index
+    static constexpr int kMover = 1;
+    void Send(btCollisionObject& o) {
         updateSingleAabb(&o);
         o.setUserIndex2(o.getUpdateRevisionInternal());
     }
@@ -558,6 +574,9 @@ struct PhysicsWorld::Impl {
     }
 
     bool Overlapping(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+        bool round = false;
+        const bool overlap = RoundOverlap(*a, *b, round);
+        if (round) return overlap;
         btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)
@@ -732,7 +751,7 @@ SlideResult PhysicsWorld::MoveAndSlide(PhysicsBody& body, const Vec3& velocity, 
     }
     m.queries.Slide(*b.rigid, motion, std::clamp(maxSlides, 1, kMaxSlides), result);
     // Later movers of this step sweep against where this one now stands.
-    m.world.Refresh(*b.rigid);
+    m.world.Moved(*b.rigid);
     if (result.motion != Vec3(0.f)) t.SetPosition(t.position() + result.motion);
     b.chain = PoseVersion(body.gameObject());
     return result;
