@@ -164,5 +164,85 @@ TEST_F(TriggerTest, TwoSolidCollidersWithoutTriggerRaiseNoTriggerEvents) {
     EXPECT_TRUE(Probe(b).events.empty());
 }
 
+// Spheres and capsules meet when their cores (a point, a segment) come closer than the sum of
+// their radii; their boxes may overlap long before (past a capsule's rounded end).
+struct RoundCase {
+    const char* name;
+    bool capsuleTrigger;  // the trigger is a capsule (radius 0.5, height 2) instead of a 0.3 sphere
+    Vec3 triggerAt;
+    Vec3 triggerTurn;     // degrees
+    Vec3 moverTurn;
+    bool meets;
+};
+
+TEST_F(TriggerTest, RoundShapesMeetByTheDistanceOfTheirCores) {
+    // The mover: an upright capsule of radius 0.5 whose core runs from y -0.5 to 0.5.
+    const RoundCase cases[] = {
+        {"beside", false, {0.79f, 0, 0}, {}, {}, true},
+        {"just beside", false, {0.81f, 0, 0}, {}, {}, false},
+        {"above the end", false, {0, 1.29f, 0}, {}, {}, true},
+        {"just above the end", false, {0, 1.31f, 0}, {}, {}, false},
+        {"off the rounded end", false, {0.6f, 1.1f, 0}, {}, {}, false},  // 0.85 from the end
+        {"on the rounded end", false, {0.5f, 1.0f, 0}, {}, {}, true},    // 0.71 from the end
+        {"lying mover, past its end", false, {1.29f, 0, 0}, {}, {0, 0, 90}, true},
+        {"lying mover, above", false, {0.3f, 0.81f, 0}, {}, {0, 0, 90}, false},
+        {"capsules side by side", true, {0.99f, 0, 0}, {}, {}, true},
+        {"capsules apart", true, {1.01f, 0, 0}, {}, {}, false},
+        {"lying capsules, one above the other", true, {0.3f, 0.99f, 0}, {0, 0, 90}, {0, 0, 90}, true},
+        {"crossed capsules apart", true, {0, 1.01f, 0}, {90, 0, 0}, {0, 0, 90}, false},
+    };
+    std::vector<GameObject*> triggers;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const RoundCase& c = cases[i];
+        const Vec3 base(20.f * static_cast<float>(i), 0, 0);
+        GameObject& mover = Mover("mover", base);
+        mover.transform().SetRotation(glm::quat(glm::radians(c.moverTurn)));
+        GameObject& t = world.CreateObject("trigger");
+        t.SetActive(false);
+        t.transform().SetPosition(base + c.triggerAt);
+        t.transform().SetRotation(glm::quat(glm::radians(c.triggerTurn)));
+        if (c.capsuleTrigger) {
+            auto& capsule = t.AddComponent<CapsuleCollider>();
+            capsule.radius = 0.5f;
+            capsule.height = 2.f;
+            capsule.isTrigger = true;
+        } else {
+            auto& sphere = t.AddComponent<SphereCollider>();
+            sphere.radius = 0.3f;
+            sphere.isTrigger = true;
+        }
+        t.AddComponent<ContactProbe>();
+        t.SetActive(true);
+        triggers.push_back(&t);
+    }
+    Steps(1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Probe(*triggers[i]).Count("enter:mover"), cases[i].meets ? 1 : 0) << cases[i].name;
+}
+
+// Colliders that stood still for a long while are still met where logic moves them.
+TEST_F(TriggerTest, CollidersLongStillAreMetWhereLogicMovesThem) {
+    GameObject& wall = Box("wall", {0, 0, 0}, {1, 1, 1});
+    GameObject& sensor = world.CreateObject("sensor");
+    sensor.transform().SetPosition({10, 0, 0});
+    sensor.AddComponent<SphereCollider>().isTrigger = true;
+    sensor.AddComponent<ContactProbe>();
+    Steps(300);
+    EXPECT_TRUE(Probe(sensor).events.empty());
+    sensor.transform().SetPosition({0.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Probe(sensor).events, (Events{"enter:wall"}));
+    // The wall, still since it was placed, moves onto another sensor that stood still as long.
+    GameObject& far = world.CreateObject("far");
+    far.transform().SetPosition({-30, 0, 0});
+    far.AddComponent<SphereCollider>().isTrigger = true;
+    far.AddComponent<ContactProbe>();
+    Steps(300);
+    wall.transform().SetPosition({-30.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Probe(far).events, (Events{"enter:wall"}));
+    EXPECT_EQ(Probe(sensor).Count("exit:wall"), 1);
+}
+
 }  // namespace
 }  // namespace qm::test
