@@ -143,6 +143,27 @@ TEST_F(NavigationTest, DestinationSetterFollowsItsTargetAndKeepsTheLastWhenItGoe
 // With updatePosition off the crowd steers and the logic moves: the object goes only where the
 // logic puts it, the agent keeps its path (no re-plan) while following it, and a teleport
 // re-places it.
+// A setter keeps to the follower on its own object: a copy steers the copy's follower, and a
+// follower replaced on the object is the one steered next.
+TEST_F(NavigationTest, DestinationSetterSteersTheFollowerOnItsOwnObject) {
+    PathFollower& f = Agent("a", {-6, 0, -6});
+    GameObject& target = world.CreateObject("target");
+    target.transform().SetPosition({6, 0, -6});
+    f.gameObject().AddComponent<DestinationSetter>().target = &target;
+    world.RunFrames(2);
+    GameObject& copy = world.Instantiate(f.gameObject());
+    auto* copied = copy.GetComponent<PathFollower>();
+    target.transform().SetPosition({6, 0, 6});
+    world.RunFrames(2);
+    EXPECT_EQ(copied->destination(), Vec3(6, 0, 6));
+    EXPECT_EQ(f.destination(), Vec3(6, 0, 6));
+    world.DestroyImmediate(copied);
+    auto& replacement = copy.AddComponent<PathFollower>();
+    target.transform().SetPosition({-6, 0, 6});
+    world.RunFrames(2);
+    EXPECT_EQ(replacement.destination(), Vec3(-6, 0, 6));
+}
+
 TEST_F(NavigationTest, FollowerThatMovesItselfIsSteeredAndFollowed) {
     PathFollower& f = Agent("a", {0, 0, -6});
     f.updatePosition = false;
