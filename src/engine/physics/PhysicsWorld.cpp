@@ -13,7 +13,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/internal/BulletConvert.h"
-#include "engine/physics/internal/RoundOverlap.h"
+#include "engine/physics/internal/ShapeOverlap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBody.h"
@@ -574,9 +574,9 @@ struct PhysicsWorld::Impl {
     }
 
     bool Overlapping(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
-        bool round = false;
-        const bool overlap = RoundOverlap(*a, *b, round);
-        if (round) return overlap;
+        bool known = false;
+        if (const bool overlap = RoundOverlap(*a, *b, known); known) return overlap;
+        if (const bool overlap = CoreOverlap(*a, *b, known); known) return overlap;
         btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)

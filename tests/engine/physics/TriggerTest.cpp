@@ -165,31 +165,37 @@ TEST_F(TriggerTest, TwoSolidCollidersWithoutTriggerRaiseNoTriggerEvents) {
 }
 
 // Spheres and capsules meet when their cores (a point, a segment) come closer than the sum of
-// their radii; their boxes may overlap long before (past a capsule's rounded end).
+// their radii; their boxes may overlap long before (past a capsule's rounded end). Box triggers
+// meet at their faces.
 struct RoundCase {
     const char* name;
-    bool capsuleTrigger;  // the trigger is a capsule (radius 0.5, height 2) instead of a 0.3 sphere
+    char trigger;  // 's' a sphere of radius 0.3, 'c' a capsule of radius 0.5 and height 2, 'b' a unit box
     Vec3 triggerAt;
     Vec3 triggerTurn;     // degrees
     Vec3 moverTurn;
     bool meets;
 };
 
-TEST_F(TriggerTest, RoundShapesMeetByTheDistanceOfTheirCores) {
+TEST_F(TriggerTest, TriggerShapesMeetACapsuleWhereTheyTouchIt) {
     // The mover: an upright capsule of radius 0.5 whose core runs from y -0.5 to 0.5.
     const RoundCase cases[] = {
-        {"beside", false, {0.79f, 0, 0}, {}, {}, true},
-        {"just beside", false, {0.81f, 0, 0}, {}, {}, false},
-        {"above the end", false, {0, 1.29f, 0}, {}, {}, true},
-        {"just above the end", false, {0, 1.31f, 0}, {}, {}, false},
-        {"off the rounded end", false, {0.6f, 1.1f, 0}, {}, {}, false},  // 0.85 from the end
-        {"on the rounded end", false, {0.5f, 1.0f, 0}, {}, {}, true},    // 0.71 from the end
-        {"lying mover, past its end", false, {1.29f, 0, 0}, {}, {0, 0, 90}, true},
-        {"lying mover, above", false, {0.3f, 0.81f, 0}, {}, {0, 0, 90}, false},
-        {"capsules side by side", true, {0.99f, 0, 0}, {}, {}, true},
-        {"capsules apart", true, {1.01f, 0, 0}, {}, {}, false},
-        {"lying capsules, one above the other", true, {0.3f, 0.99f, 0}, {0, 0, 90}, {0, 0, 90}, true},
-        {"crossed capsules apart", true, {0, 1.01f, 0}, {90, 0, 0}, {0, 0, 90}, false},
+        {"beside", 's', {0.79f, 0, 0}, {}, {}, true},
+        {"just beside", 's', {0.81f, 0, 0}, {}, {}, false},
+        {"above the end", 's', {0, 1.29f, 0}, {}, {}, true},
+        {"just above the end", 's', {0, 1.31f, 0}, {}, {}, false},
+        {"off the rounded end", 's', {0.6f, 1.1f, 0}, {}, {}, false},  // 0.85 from the end
+        {"on the rounded end", 's', {0.5f, 1.0f, 0}, {}, {}, true},    // 0.71 from the end
+        {"lying mover, past its end", 's', {1.29f, 0, 0}, {}, {0, 0, 90}, true},
+        {"lying mover, above", 's', {0.3f, 0.81f, 0}, {}, {0, 0, 90}, false},
+        {"capsules side by side", 'c', {0.99f, 0, 0}, {}, {}, true},
+        {"capsules apart", 'c', {1.01f, 0, 0}, {}, {}, false},
+        {"lying capsules, one above the other", 'c', {0.3f, 0.99f, 0}, {0, 0, 90}, {0, 0, 90}, true},
+        {"crossed capsules apart", 'c', {0, 1.01f, 0}, {90, 0, 0}, {0, 0, 90}, false},
+        {"box face on the side", 'b', {0.99f, 0, 0}, {}, {}, true},
+        {"box face off the side", 'b', {1.01f, 0, 0}, {}, {}, false},
+        {"box turned, corner in", 'b', {1.2f, 0, 0}, {0, 45, 0}, {}, true},   // corner at 0.49
+        {"box turned, corner out", 'b', {1.22f, 0, 0}, {0, 45, 0}, {}, false},
+        {"box deep in the mover", 'b', {0.2f, 0, 0}, {}, {}, true},
     };
     std::vector<GameObject*> triggers;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -201,7 +207,9 @@ TEST_F(TriggerTest, RoundShapesMeetByTheDistanceOfTheirCores) {
         t.SetActive(false);
         t.transform().SetPosition(base + c.triggerAt);
         t.transform().SetRotation(glm::quat(glm::radians(c.triggerTurn)));
-        if (c.capsuleTrigger) {
+        if (c.trigger == 'b') {
+            t.AddComponent<BoxCollider>().isTrigger = true;
+        } else if (c.trigger == 'c') {
             auto& capsule = t.AddComponent<CapsuleCollider>();
             capsule.radius = 0.5f;
             capsule.height = 2.f;

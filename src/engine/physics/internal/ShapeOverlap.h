@@ -1,9 +1,12 @@
 #pragma once
-// Overlap of round shapes (spheres and capsules: a point or a segment grown by a radius) as a
-// distance test between their cores. Triggers meet these shapes all battle long (shots on
-// capsule bodies); Bullet's general convex test gives the same answer at many times the cost.
-// Internal to this folder: included by its .cpp files only.
+// Whether two convex shapes overlap, for triggers, which need a yes or a no and never the depth
+// Bullet's contact algorithm works out (with EPA, the costly part, whenever the shapes' cores
+// meet). Round shapes (spheres and capsules: a point or a segment grown by a radius) are a
+// distance between their cores; other convex pairs ask Bullet's GJK for the distance of the cores
+// (margins off), which overlap within the two margins. Internal to this folder: included by its
+// .cpp files only.
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 
@@ -64,6 +67,21 @@ inline bool RoundOverlap(const btCollisionObject& a, const btCollisionObject& b,
     btScalar ra, rb;
     known = RoundCore(a, a0, a1, ra) && RoundCore(b, b0, b1, rb);
     return known && SegmentDistance2(a0, a1, b0, b1) < (ra + rb) * (ra + rb);
+}
+
+// Any two convex shapes; false in `known` when either is not convex or GJK gives no answer.
+inline bool CoreOverlap(const btCollisionObject& a, const btCollisionObject& b, bool& known) {
+    known = a.getCollisionShape()->isConvex() && b.getCollisionShape()->isConvex();
+    if (!known) return false;
+    const auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
+    const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
+    const btTransform& ta = a.getWorldTransform();
+    const btTransform& tb = b.getWorldTransform();
+    btGjkEpaSolver2::sResults r;
+    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), r))
+        return r.distance < sa->getMarginNonVirtual() + sb->getMarginNonVirtual();
+    known = r.status == btGjkEpaSolver2::sResults::Penetrating;
+    return known;
 }
 
 }  // namespace qm
