@@ -89,9 +89,33 @@ public:
 private:
     static constexpr int kNeverSent = -1;  // Bullet's initial user index
     static constexpr int kMover = 1;
+    // Static and kinematic objects go to the broadphase with their box grown by this much, and
+    // while the true box stays inside the grown one the broadphase keeps it: a mover walking a
+    // few centimetres a step then re-files itself in the tree and searches it for new pairs every
+    // few steps instead of every step. Pairs and queries see a little more, then test the shapes.
+    static constexpr btScalar kFatMargin = 0.15f;
     void Send(btCollisionObject& o) {
-        updateSingleAabb(&o);
         o.setUserIndex2(o.getUpdateRevisionInternal());
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy || !o.isStaticOrKinematicObject()) {
+            updateSingleAabb(&o);  // Bullet's own, with the swept box of a fast dynamic body
+            return;
+        }
+        btVector3 low, high;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        low -= threshold;
+        high += threshold;
+        if (!(proxy->m_aabbMin.x() <= low.x() && proxy->m_aabbMin.y() <= low.y() && proxy->m_aabbMin.z() <= low.z() &&
+              high.x() <= proxy->m_aabbMax.x() && high.y() <= proxy->m_aabbMax.y() && high.z() <= proxy->m_aabbMax.z())) {
+            const btVector3 fat(kFatMargin, kFatMargin, kFatMargin);
+            low -= fat;
+            high += fat;
+        } else {
+            low = proxy->m_aabbMin;  // unchanged: the broadphase only notes that it still moves
+            high = proxy->m_aabbMax;
+        }
+        getBroadphase()->setAabb(proxy, low, high, getDispatcher());
     }
 };
 

@@ -228,6 +228,29 @@ TEST_F(TriggerTest, TriggerShapesMeetACapsuleWhereTheyTouchIt) {
         EXPECT_EQ(Probe(*triggers[i]).Count("enter:mover"), cases[i].meets ? 1 : 0) << cases[i].name;
 }
 
+// The broadphase may hold a mover's box a little grown; events still come at the step the shapes
+// touch, walking in small steps toward a trigger and away again.
+TEST_F(TriggerTest, SmallStepsMeetATriggerAtTheStepTheyTouch) {
+    GameObject& mover = Mover("mover", {-2, 0, 0});
+    GameObject& sensor = world.CreateObject("sensor");
+    auto& sphere = sensor.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.3f;
+    sensor.AddComponent<ContactProbe>();
+    auto& body = *mover.GetComponent<PhysicsBody>();
+    int entered = -1, exited = -1;
+    for (int step = 0; step < 200; ++step) {
+        physics().MoveAndSlide(body, {step < 100 ? 1.f : -1.f, 0, 0}, 0.02f);  // 0.02 a step
+        Steps(1);
+        if (entered < 0 && Probe(sensor).Count("enter:mover") == 1) entered = step;
+        if (exited < 0 && Probe(sensor).Count("exit:mover") == 1) exited = step;
+    }
+    // Overlapping while x > -0.8: after step k the mover stands at -2 + 0.02 (k + 1) on the way
+    // in (past -0.8 from step 60) and at -0.02 (k - 99) on the way out (at -0.8 at step 139).
+    EXPECT_EQ(entered, 60);
+    EXPECT_EQ(exited, 139);
+}
+
 // Colliders that stood still for a long while are still met where logic moves them.
 TEST_F(TriggerTest, CollidersLongStillAreMetWhereLogicMovesThem) {
     GameObject& wall = Box("wall", {0, 0, 0}, {1, 1, 1});
