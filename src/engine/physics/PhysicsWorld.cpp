@@ -92,8 +92,9 @@ private:
     // Static and kinematic objects go to the broadphase with their box grown by this much, and
     // while the true box stays inside the grown one the broadphase keeps it: a mover walking a
     // few centimetres a step then re-files itself in the tree and searches it for new pairs every
-    // few steps instead of every step. Pairs and queries see a little more, then test the shapes.
-    static constexpr btScalar kFatMargin = 0.15f;
+    // step or two instead of every step. Pairs and queries see a little more, then test the
+    // shapes. Measured: 0.15 loses more to a dense crowd's extra candidate pairs than it saves.
+    static constexpr btScalar kFatMargin = 0.06f;
     void Send(btCollisionObject& o) {
         o.setUserIndex2(o.getUpdateRevisionInternal());
         btBroadphaseProxy* proxy = o.getBroadphaseHandle();
