@@ -1,7 +1,7 @@
 // One frame of the battle scene "SampleScene 1" with N monsters of the shipped kinds chasing the
 // party on the nav mesh and N/2 enemy shots in flight, N = 100, 300, 1000: the world's step
 // (logic ticks and routines, physics, navigation, animation) on one core, split by phase, and the
-// heap allocations per frame (bench/support's counter). Every actor is immortal and the wave
+// heap allocations per frame (bench/support's counter, with Bullet's and Detour's own). Every actor is immortal and the wave
 // director is off, so the crowd stays the same size for the whole measurement.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "lobby/CharacterManager.h"
@@ -35,6 +37,10 @@ using namespace qm;
 
 const char* const kMonsters[] = {"Goblin", "Wolf", "Orc", "SkeletonArcher", "Treant", "Shaman"};
 constexpr float kHalfWidth = 7.f, kFront = -10.f, kBack = 14.f;
+
+long long AllAllocations() {
+    return bench::Allocations() + PhysicsWorld::BulletAllocations() + NavigationWorld::DetourAllocations();
+}
 
 Vec3 RandomPointInArena() { return {Random::RandomFloat(-kHalfWidth, kHalfWidth), 0.f, Random::RandomFloat(kFront, kBack)}; }
 
@@ -113,13 +119,14 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SkipWithError("the battle scene did not load");
         return;
     }
-    // Warm up: monsters reach the party, pools and caches settle.
-    for (int i = 0; i < 240; ++i) {
+    // Warm up: monsters reach the party, pools and caches settle. Ten seconds: longer than a turn
+    // of the routines' timer wheel (8 s), whose buckets each grow on their first use.
+    for (int i = 0; i < 600; ++i) {
         battle.world().Step(1.f / 60.f);
         battle.KeepShotsFlying();
     }
     FramePhaseTimes sum;
-    const long long before = bench::Allocations();
+    const long long before = AllAllocations();
     for (auto _ : state) {
         battle.world().Step(1.f / 60.f);
         battle.KeepShotsFlying();
@@ -130,7 +137,7 @@ void BM_BattleFrame(benchmark::State& state) {
         sum.update += t.update;
     }
     const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    state.counters["allocs_per_frame"] = bench::PerIteration(before, state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(AllAllocations() - before) / n;
     state.counters["physics_ms"] = sum.physics / n;
     state.counters["ticks_ms"] = sum.ticks / n;
     state.counters["routines_ms"] = sum.routines / n;

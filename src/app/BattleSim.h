@@ -18,6 +18,9 @@ struct SimOptions {
     std::string hero = "FIREBAT";  // a HeroSpec Name
     uint64_t seed = 1;
     double timeLimit = 1200.0;     // game seconds; the battle is cut off there
+    // The game's own frame. One physics step a frame (0.02) was measured too: the run is paid in
+    // physics steps, which stay the same, and the frames in between cost about 2 %, not enough to
+    // leave the frame the battle is played at.
     float frameDelta = 1.f / 60.f;
     // For recording and replaying (SimReplay): called once the party's records are built, just
     // before the scene loads; then after every frame with whether the battle has ended (false

@@ -13,7 +13,13 @@ void DestinationSetter::visit(FieldVisitor& v) { v.Ref("target", target); }
 void DestinationSetter::Tick() {
     GameObject* t = target.Get();
     if (!t || !t->activeInHierarchy()) return;
-    if (auto* f = GetComponent<PathFollower>()) f->SetDestination(t->transform().position());
+    if (PathFollower* f = Follower()) f->SetDestination(t->transform().position());
+}
+
+PathFollower* DestinationSetter::Follower() {
+    PathFollower* f = follower_.Get();
+    if (!f || &f->gameObject() != &gameObject()) follower_.Reset(f = GetComponent<PathFollower>());
+    return f;
 }
 
 }  // namespace qm

@@ -32,6 +32,9 @@ namespace {
 // current path follows the destination.
 constexpr float kRepathDistance = 0.3f;
 constexpr float kMinAgentSize = 0.05f;
+// The crowd starts this big and doubles as followers join, up to NavMeshSettings.maxAgents: its
+// step scans every slot it has, so a battle of twenty agents must not pay for two thousand.
+constexpr int kFirstCrowdSize = 32;
 
 // Every heap allocation Recast and Detour make goes through here, so benchmarks can hold steps
 // and queries to none (their default allocator calls malloc, which operator new counting misses).
@@ -86,7 +89,8 @@ struct NavigationWorld::Impl {
     dtQueryFilter filter;
     float placementRange = 10.f;
     bool dirty = true;
-    int capacity = 0;
+    int capacity = 0;        // the limit, NavMeshSettings.maxAgents
+    float crowdRadius = 0.f; // the crowd's largest agent radius, for its proximity grid
     int inCrowd = 0;
     bool crowdFullLogged = false;
     long long pathRequests = 0;
@@ -170,22 +174,76 @@ struct NavigationWorld::Impl {
 
     bool MakeCrowd(const NavMeshSettings& s) {
         query.reset(dtAllocNavMeshQuery());
-        crowd.reset(dtAllocCrowd());
-        if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !crowd ||
-            !crowd->init(capacity, std::max(s.agentRadius, 0.5f) * 2.f, mesh.get())) {
+        crowdRadius = std::max(s.agentRadius, 0.5f) * 2.f;
+        if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !(crowd = NewCrowd(kFirstCrowdSize))) {
             Log::Error("Navigation: the crowd could not be set up");
             crowd.reset();
             query.reset();
             mesh.reset();
             return false;
         }
+        return true;
+    }
+
+    std::unique_ptr<dtCrowd, CrowdDeleter> NewCrowd(int size) const {
+        std::unique_ptr<dtCrowd, CrowdDeleter> c(dtAllocCrowd());
+        if (!c || !c->init(std::min(size, capacity), crowdRadius, mesh.get())) return nullptr;
         // Medium-quality adaptive sampling: enough to unlock head-on pairs, cheap for big crowds.
-        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+        dtObstacleAvoidanceParams p = *c->getObstacleAvoidanceParams(0);
         p.velBias = 0.5f;
         p.adaptiveDivs = 5;
         p.adaptiveRings = 2;
         p.adaptiveDepth = 2;
-        crowd->setObstacleAvoidanceParams(0, &p);
+        c->setObstacleAvoidanceParams(0, &p);
+        return c;
+    }
+
+    // Moves every agent into a crowd twice the size, in slot order (the order the crowd steps
+    // them), each with its position, velocities, path and target. A path still being searched is
+    // asked for again: the search belonged to the old crowd's queue.
+    bool Grow() {
+        auto bigger = NewCrowd(crowd->getAgentCount() * 2);
+        if (!bigger) return false;
+        std::vector<int> moved(static_cast<size_t>(crowd->getAgentCount()), -1);
+        for (int i = 0; i < crowd->getAgentCount(); ++i) {
+            const dtCrowdAgent& from = *crowd->getAgent(i);
+            if (!from.active) continue;
+            const int j = bigger->addAgent(from.npos, &from.params);
+            if (j < 0) return false;
+            moved[static_cast<size_t>(i)] = j;
+            dtCrowdAgent& to = *bigger->getEditableAgent(j);
+            to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+            to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+            to.state = from.state;
+            to.partial = from.partial;
+            to.topologyOptTime = from.topologyOptTime;
+            to.desiredSpeed = from.desiredSpeed;
+            for (int k = 0; k < 3; ++k) {
+                to.npos[k] = from.npos[k];
+                to.dvel[k] = from.dvel[k];
+                to.nvel[k] = from.nvel[k];
+                to.vel[k] = from.vel[k];
+            }
+            switch (from.targetState) {
+                case DT_CROWDAGENT_TARGET_REQUESTING:
+                case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+                case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+                    bigger->requestMoveTarget(j, from.targetRef, from.targetPos);
+                    break;
+                default:
+                    to.targetState = from.targetState;
+                    to.targetRef = from.targetRef;
+                    std::copy(from.targetPos, from.targetPos + 3, to.targetPos);
+                    to.targetReplan = from.targetReplan;
+                    to.targetReplanTime = from.targetReplanTime;
+                    break;
+            }
+        }
+        for (int i : activeFollowers) {
+            FollowerRec& r = followers[static_cast<size_t>(i)];
+            if (r.agent >= 0) r.agent = moved[static_cast<size_t>(r.agent)];
+        }
+        crowd = std::move(bigger);
         return true;
     }
 
@@ -243,6 +301,10 @@ struct NavigationWorld::Impl {
                 Log::Error("Navigation: the crowd is full (NavMeshSettings.maxAgents = " + std::to_string(capacity) +
                            "); PathFollower on '" + f.gameObject().name + "' and any others beyond it stand still");
             crowdFullLogged = true;
+            return false;
+        }
+        if (inCrowd >= crowd->getAgentCount() && !Grow()) {
+            Report(r, "the crowd could not grow to take it; it stands still");
             return false;
         }
         r.applied = ParamsOf(f);

@@ -13,6 +13,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/ShapeOverlap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsBody.h"
@@ -55,6 +56,83 @@ public:
         if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
         if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
         return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+// Bullet's own pass sends every object's box to the broadphase each step, the level's walls and
+// ground too, which keeps them in the broadphase's tree of moving objects. Here an object is
+// sent once it has moved since it was placed (Bullet counts pose and shape sets in the object's
+// update revision; user index 2 keeps the revision last sent, user index 3 marks a mover), and
+// dynamic bodies always (Bullet moves them without a trace). Movers keep being sent every pass
+// as Bullet would, so they stay in the moving tree: each move between the broadphase's two trees
+// costs an insertion and heap allocations. What never moves settles among the fixed objects.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject& o = *m_collisionObjects[i];
+            if (o.getUpdateRevisionInternal() != o.getUserIndex2()) {
+                if (o.getUserIndex2() != kNeverSent) o.setUserIndex3(kMover);
+            } else if (o.getUserIndex3() != kMover && (o.isStaticOrKinematicObject() || !o.isActive())) {
+                continue;
+            }
+            Send(o);
+        }
+    }
+    // An object moved between steps (a slide): its box goes now, so later moves meet it there.
+    void Moved(btCollisionObject& o) {
+        o.setUserIndex3(kMover);
+        Send(o);
+    }
+
+private:
+    static constexpr int kNeverSent = -1;  // Bullet's initial user index
+    static constexpr int kMover = 1;
+    // Static and kinematic objects go to the broadphase with their box grown by this much, and
+    // while the true box stays inside the grown one the broadphase keeps it: a mover walking a
+    // few centimetres a step then re-files itself in the tree and searches it for new pairs every
+    // step or two instead of every step. Pairs and queries see a little more, then test the
+    // shapes. Measured: 0.15 loses more to a dense crowd's extra candidate pairs than it saves.
+    static constexpr btScalar kFatMargin = 0.06f;
+    void Send(btCollisionObject& o) {
+        o.setUserIndex2(o.getUpdateRevisionInternal());
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy || !o.isStaticOrKinematicObject()) {
+            updateSingleAabb(&o);  // Bullet's own, with the swept box of a fast dynamic body
+            return;
+        }
+        btVector3 low, high;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        low -= threshold;
+        high += threshold;
+        if (!(proxy->m_aabbMin.x() <= low.x() && proxy->m_aabbMin.y() <= low.y() && proxy->m_aabbMin.z() <= low.z() &&
+              high.x() <= proxy->m_aabbMax.x() && high.y() <= proxy->m_aabbMax.y() && high.z() <= proxy->m_aabbMax.z())) {
+            const btVector3 fat(kFatMargin, kFatMargin, kFatMargin);
+            low -= fat;
+            high += fat;
+        } else {
+            low = proxy->m_aabbMin;  // unchanged: the broadphase only notes that it still moves
+            high = proxy->m_aabbMax;
+        }
+        getBroadphase()->setAabb(proxy, low, high, getDispatcher());
+    }
+};
+
+// Pairs form only where some step reads them: a trigger's (overlap events) or a solid pair with a
+// dynamic side (contacts). Solids that are all static or kinematic (a crowd of movers, movers on
+// the ground) never reach the narrow phase, and slides and queries search the broadphase trees
+// themselves, so their pairs would only churn the cache.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return !a->hasContactResponse() || !b->hasContactResponse() || !a->isStaticOrKinematicObject() ||
+               !b->isStaticOrKinematicObject();
     }
 };
 
@@ -149,11 +227,11 @@ struct PhysicsWorld::Impl {
         : config(PoolSizes()), dispatcher(&config, kManifoldPool), broadphase(&pairs),
           world(&dispatcher, &broadphase, &solver, &config), tracker(serials), queries(world, colliderPtrs) {
         PrimePairCache(pairs, dispatcher);
+        pairs.setOverlapFilterCallback(&pairFilter);  // after priming: the stand-ins have no objects
         manifolds.reserve(8);  // a pair's manifolds, read per trigger pair
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Push bodies set into walls out within a step or two instead of settling inside.
         world.getSolverInfo().m_erp2 = 0.8f;
-        world.setForceUpdateAllAabbs(true);
     }
     ~Impl() {
         for (auto& b : bodies)
@@ -164,10 +242,11 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
+    PairFilter pairFilter;  // before the cache, which points at it
     btHashedOverlappingPairCache pairs;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
 
     std::vector<ColliderRec> colliders;
     std::vector<Collider*> colliderPtrs;  // by record, for the tracker
@@ -520,6 +599,9 @@ struct PhysicsWorld::Impl {
     }
 
     bool Overlapping(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
+        bool known = false;
+        if (const bool overlap = RoundOverlap(*a, *b, known); known) return overlap;
+        if (const bool overlap = CoreOverlap(*a, *b, known); known) return overlap;
         btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)
@@ -694,7 +776,7 @@ SlideResult PhysicsWorld::MoveAndSlide(PhysicsBody& body, const Vec3& velocity, 
     }
     m.queries.Slide(*b.rigid, motion, std::clamp(maxSlides, 1, kMaxSlides), result);
     // Later movers of this step sweep against where this one now stands.
-    m.world.updateSingleAabb(b.rigid.get());
+    m.world.Moved(*b.rigid);
     if (result.motion != Vec3(0.f)) t.SetPosition(t.position() + result.motion);
     b.chain = PoseVersion(body.gameObject());
     return result;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -142,6 +143,27 @@ TEST_F(NavigationTest, DestinationSetterFollowsItsTargetAndKeepsTheLastWhenItGoe
 // With updatePosition off the crowd steers and the logic moves: the object goes only where the
 // logic puts it, the agent keeps its path (no re-plan) while following it, and a teleport
 // re-places it.
+// A setter keeps to the follower on its own object: a copy steers the copy's follower, and a
+// follower replaced on the object is the one steered next.
+TEST_F(NavigationTest, DestinationSetterSteersTheFollowerOnItsOwnObject) {
+    PathFollower& f = Agent("a", {-6, 0, -6});
+    GameObject& target = world.CreateObject("target");
+    target.transform().SetPosition({6, 0, -6});
+    f.gameObject().AddComponent<DestinationSetter>().target = &target;
+    world.RunFrames(2);
+    GameObject& copy = world.Instantiate(f.gameObject());
+    auto* copied = copy.GetComponent<PathFollower>();
+    target.transform().SetPosition({6, 0, 6});
+    world.RunFrames(2);
+    EXPECT_EQ(copied->destination(), Vec3(6, 0, 6));
+    EXPECT_EQ(f.destination(), Vec3(6, 0, 6));
+    world.DestroyImmediate(copied);
+    auto& replacement = copy.AddComponent<PathFollower>();
+    target.transform().SetPosition({-6, 0, 6});
+    world.RunFrames(2);
+    EXPECT_EQ(replacement.destination(), Vec3(-6, 0, 6));
+}
+
 TEST_F(NavigationTest, FollowerThatMovesItselfIsSteeredAndFollowed) {
     PathFollower& f = Agent("a", {0, 0, -6});
     f.updatePosition = false;
@@ -338,6 +360,67 @@ TEST_F(NavigationTest, CrowdTakesItsCapacityFromTheSceneAndExtraAgentsStand) {
     EXPECT_NE(agents[3]->onNavMesh(), agents[4]->onNavMesh());
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
+
+// The crowd starts small and grows as agents join. Growing mid-battle must keep every agent
+// where it is, moving along its path at its speed, and must keep the paths still being planned.
+TEST_F(NavigationTest, CrowdThatGrowsKeepsEveryAgentMovingToItsDestination) {
+    std::vector<PathFollower*> walkers, planned;
+    for (int i = 0; i < 8; ++i) {
+        walkers.push_back(&Agent("walker", {-8.f + 2.f * i, 0, -8}));
+        walkers.back()->SetDestination({-8.f + 2.f * i, 0, -3});
+    }
+    Steps(10);
+    std::vector<Vec3> before, velocity;
+    for (PathFollower* w : walkers) {
+        before.push_back(w->transform().position());
+        velocity.push_back(w->velocity());
+    }
+    // 24 more with destinations, whose paths are still to be planned when the 40 after them make
+    // the crowd grow past 32 and 64 in the same step.
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 8; ++i) {
+            planned.push_back(&Agent("planned", {-8.f + 2.f * i, 0, 2.f + 2.f * row}));
+            planned.back()->SetDestination({-7.f + 2.f * i, 0, 2.f + 2.f * row});
+        }
+    for (int i = 0; i < 40; ++i) Agent("stander", {-9.5f + static_cast<float>(i % 20), 0, 8.f + static_cast<float>(i / 20)});
+    Steps(1);
+    EXPECT_EQ(nav().AgentCount(), 72);
+    const float step = world.time().fixedDeltaTime * walkers[0]->maxSpeed;
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        const float moved = Flat(walkers[i]->transform().position(), before[i]);
+        EXPECT_GT(moved, 0.5f * step) << i;
+        EXPECT_LT(moved, 1.5f * step) << i;
+        EXPECT_GT(glm::dot(walkers[i]->velocity(), velocity[i]), 0.f) << i;
+    }
+    // Neighbours and separation may hold an agent a little off its point: near is arrived.
+    auto near = [](const PathFollower* f) { return Flat(f->transform().position(), f->destination()) < 0.5f; };
+    const bool arrived = world.RunUntil(
+        [&] { return std::all_of(walkers.begin(), walkers.end(), near) && std::all_of(planned.begin(), planned.end(), near); },
+        600, world.time().fixedDeltaTime);
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Past the first size the crowd still stops at maxAgents, with the same single error.
+class CrowdLimitTest : public NavigationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CrowdLimitTest, GrownCrowdStopsAtMaxAgents) {
+    const int limit = GetParam();
+    world.CreateObject("nav").AddComponent<NavMeshSettings>().maxAgents = limit;
+    std::vector<PathFollower*> agents;
+    for (int i = 0; i < limit + 5; ++i)
+        agents.push_back(&Agent("m", {-9.f + 0.75f * static_cast<float>(i % 25), 0, -9.f + 0.75f * static_cast<float>(i / 25)}));
+    Steps(2);
+    EXPECT_EQ(nav().Capacity(), limit);
+    EXPECT_EQ(nav().AgentCount(), limit);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.ContainsSubstring("the crowd is full (NavMeshSettings.maxAgents = " + std::to_string(limit) + ")"));
+    int onMesh = 0;
+    for (PathFollower* a : agents) onMesh += a->onNavMesh() ? 1 : 0;
+    EXPECT_EQ(onMesh, limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(PastTheFirstSize, CrowdLimitTest, ::testing::Values(33, 64, 70));
 
 TEST_F(NavigationTest, DefaultCrowdHoldsTwoThousand) {
     for (int i = 0; i < 600; ++i) Agent("m", {-9.f + 0.75f * static_cast<float>(i % 25), 0, -9.f + 0.75f * (i / 25)});

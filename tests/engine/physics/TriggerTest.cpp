@@ -164,5 +164,116 @@ TEST_F(TriggerTest, TwoSolidCollidersWithoutTriggerRaiseNoTriggerEvents) {
     EXPECT_TRUE(Probe(b).events.empty());
 }
 
+// Spheres and capsules meet when their cores (a point, a segment) come closer than the sum of
+// their radii; their boxes may overlap long before (past a capsule's rounded end). Box triggers
+// meet at their faces.
+struct RoundCase {
+    const char* name;
+    char trigger;  // 's' a sphere of radius 0.3, 'c' a capsule of radius 0.5 and height 2, 'b' a unit box
+    Vec3 triggerAt;
+    Vec3 triggerTurn;     // degrees
+    Vec3 moverTurn;
+    bool meets;
+};
+
+TEST_F(TriggerTest, TriggerShapesMeetACapsuleWhereTheyTouchIt) {
+    // The mover: an upright capsule of radius 0.5 whose core runs from y -0.5 to 0.5.
+    const RoundCase cases[] = {
+        {"beside", 's', {0.79f, 0, 0}, {}, {}, true},
+        {"just beside", 's', {0.81f, 0, 0}, {}, {}, false},
+        {"above the end", 's', {0, 1.29f, 0}, {}, {}, true},
+        {"just above the end", 's', {0, 1.31f, 0}, {}, {}, false},
+        {"off the rounded end", 's', {0.6f, 1.1f, 0}, {}, {}, false},  // 0.85 from the end
+        {"on the rounded end", 's', {0.5f, 1.0f, 0}, {}, {}, true},    // 0.71 from the end
+        {"lying mover, past its end", 's', {1.29f, 0, 0}, {}, {0, 0, 90}, true},
+        {"lying mover, above", 's', {0.3f, 0.81f, 0}, {}, {0, 0, 90}, false},
+        {"capsules side by side", 'c', {0.99f, 0, 0}, {}, {}, true},
+        {"capsules apart", 'c', {1.01f, 0, 0}, {}, {}, false},
+        {"lying capsules, one above the other", 'c', {0.3f, 0.99f, 0}, {0, 0, 90}, {0, 0, 90}, true},
+        {"crossed capsules apart", 'c', {0, 1.01f, 0}, {90, 0, 0}, {0, 0, 90}, false},
+        {"box face on the side", 'b', {0.99f, 0, 0}, {}, {}, true},
+        {"box face off the side", 'b', {1.01f, 0, 0}, {}, {}, false},
+        {"box turned, corner in", 'b', {1.2f, 0, 0}, {0, 45, 0}, {}, true},   // corner at 0.49
+        {"box turned, corner out", 'b', {1.22f, 0, 0}, {0, 45, 0}, {}, false},
+        {"box deep in the mover", 'b', {0.2f, 0, 0}, {}, {}, true},
+    };
+    std::vector<GameObject*> triggers;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const RoundCase& c = cases[i];
+        const Vec3 base(20.f * static_cast<float>(i), 0, 0);
+        GameObject& mover = Mover("mover", base);
+        mover.transform().SetRotation(glm::quat(glm::radians(c.moverTurn)));
+        GameObject& t = world.CreateObject("trigger");
+        t.SetActive(false);
+        t.transform().SetPosition(base + c.triggerAt);
+        t.transform().SetRotation(glm::quat(glm::radians(c.triggerTurn)));
+        if (c.trigger == 'b') {
+            t.AddComponent<BoxCollider>().isTrigger = true;
+        } else if (c.trigger == 'c') {
+            auto& capsule = t.AddComponent<CapsuleCollider>();
+            capsule.radius = 0.5f;
+            capsule.height = 2.f;
+            capsule.isTrigger = true;
+        } else {
+            auto& sphere = t.AddComponent<SphereCollider>();
+            sphere.radius = 0.3f;
+            sphere.isTrigger = true;
+        }
+        t.AddComponent<ContactProbe>();
+        t.SetActive(true);
+        triggers.push_back(&t);
+    }
+    Steps(1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Probe(*triggers[i]).Count("enter:mover"), cases[i].meets ? 1 : 0) << cases[i].name;
+}
+
+// The broadphase may hold a mover's box a little grown; events still come at the step the shapes
+// touch, walking in small steps toward a trigger and away again.
+TEST_F(TriggerTest, SmallStepsMeetATriggerAtTheStepTheyTouch) {
+    GameObject& mover = Mover("mover", {-2, 0, 0});
+    GameObject& sensor = world.CreateObject("sensor");
+    auto& sphere = sensor.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.3f;
+    sensor.AddComponent<ContactProbe>();
+    auto& body = *mover.GetComponent<PhysicsBody>();
+    int entered = -1, exited = -1;
+    for (int step = 0; step < 200; ++step) {
+        physics().MoveAndSlide(body, {step < 100 ? 1.f : -1.f, 0, 0}, 0.02f);  // 0.02 a step
+        Steps(1);
+        if (entered < 0 && Probe(sensor).Count("enter:mover") == 1) entered = step;
+        if (exited < 0 && Probe(sensor).Count("exit:mover") == 1) exited = step;
+    }
+    // Overlapping while x > -0.8: after step k the mover stands at -2 + 0.02 (k + 1) on the way
+    // in (past -0.8 from step 60) and at -0.02 (k - 99) on the way out (at -0.8 at step 139).
+    EXPECT_EQ(entered, 60);
+    EXPECT_EQ(exited, 139);
+}
+
+// Colliders that stood still for a long while are still met where logic moves them.
+TEST_F(TriggerTest, CollidersLongStillAreMetWhereLogicMovesThem) {
+    GameObject& wall = Box("wall", {0, 0, 0}, {1, 1, 1});
+    GameObject& sensor = world.CreateObject("sensor");
+    sensor.transform().SetPosition({10, 0, 0});
+    sensor.AddComponent<SphereCollider>().isTrigger = true;
+    sensor.AddComponent<ContactProbe>();
+    Steps(300);
+    EXPECT_TRUE(Probe(sensor).events.empty());
+    sensor.transform().SetPosition({0.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Probe(sensor).events, (Events{"enter:wall"}));
+    // The wall, still since it was placed, moves onto another sensor that stood still as long.
+    GameObject& far = world.CreateObject("far");
+    far.transform().SetPosition({-30, 0, 0});
+    far.AddComponent<SphereCollider>().isTrigger = true;
+    far.AddComponent<ContactProbe>();
+    Steps(300);
+    wall.transform().SetPosition({-30.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Probe(far).events, (Events{"enter:wall"}));
+    EXPECT_EQ(Probe(sensor).Count("exit:wall"), 1);
+}
+
 }  // namespace
 }  // namespace qm::test
