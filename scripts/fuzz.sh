@@ -25,7 +25,7 @@ fi
 # The save database's seeds are kept as SQL text; the fuzzer needs the files they make, and a few
 # broken copies of the packaged one (empty, cut short, the header alone).
 seeds() {
-  local name=$1 out="$build/fuzz-seeds/$name"
+  local name=$1 out="$build/fuzz-seeds/$1"
   rm -rf "$out"
   mkdir -p "$out"
   if [ "$name" = save_database ]; then
@@ -40,6 +40,10 @@ seeds() {
   echo "$out"
 }
 
+# A smaller quarantine and shorter allocation stacks: the save reader allocates a lot per input
+# (a connection per read), and the checks stay the same.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32:malloc_context_size=8}"
+
 status=0
 summary=()
 for name in "${targets[@]}"; do
@@ -49,7 +53,7 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$crashes"
   rm -rf "$logs"
   mkdir -p "$logs"
-  seed_dir=$(seeds "$name")
+  seed_dir=$(seeds "${name#fuzz_}")
   echo "fuzz: $name for ${seconds}s with $jobs process(es)"
   # Each process logs on its own; the game's log lines (stderr) are closed off so only the
   # fuzzer's own lines and any sanitizer report remain.

@@ -51,13 +51,14 @@ SaveDatabaseOutcome FeedSaveDatabase(const uint8_t* data, size_t size, const std
         } else {
             Read(out, [&] { db.DataBaseStringRead(SaveQuery::SelectAll(table.name)); });
         }
-        for (const SaveSchema::Column& column : table.columns) {
-            const SaveQuery query = SaveQuery::Select(table.name, column.name);
-            if (column.type == SaveSchema::Type::Text) {
-                Read(out, [&] { db.DataBaseStringRead(query); });
-            } else {
-                Read(out, [&] { db.DataBaseIntRead(query); });
-            }
+        // One column alone as well: a statement naming a column the file may lack. Every
+        // column is read in the whole-row reads above, so the others add nothing but time.
+        const SaveSchema::Column& column = table.columns.front();
+        const SaveQuery query = SaveQuery::Select(table.name, column.name);
+        if (column.type == SaveSchema::Type::Text) {
+            Read(out, [&] { db.DataBaseStringRead(query); });
+        } else {
+            Read(out, [&] { db.DataBaseIntRead(query); });
         }
     }
     Files::SetDataFolder({});

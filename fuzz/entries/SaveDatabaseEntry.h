@@ -1,8 +1,8 @@
 #pragma once
 // Feeds bytes to the save database reader: they become the working copy (<data folder>/
 // Quillmere.db, any journal beside it removed first), a DBManager is made in a fresh world as
-// at start-up, its connection check runs, then every read the game makes: each table whole and
-// each column alone, as the number or text it is read as. A read the file cannot answer throws
+// at start-up, its connection check runs, then the reads the game makes: each table whole (as
+// numbers, or as text for the text table) and its first column alone. A read the file cannot answer throws
 // SaveDatabaseError, which ends the action in the game and is counted here.
 #include <cstddef>
 #include <cstdint>
