@@ -37,6 +37,8 @@ seeds() {
   else
     cp fuzz/corpus/"$name"/* "$out"/
   fi
+  # What once crashed is a seed too: mutations of it probe the same mend.
+  if compgen -G "fuzz/regressions/$name/*" >/dev/null; then cp fuzz/regressions/"$name"/* "$out"/; fi
   echo "$out"
 }
 

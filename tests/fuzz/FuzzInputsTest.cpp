@@ -108,9 +108,10 @@ TEST(FuzzInputsTest, InputsThatOnceCrashedAreHandled) {
         LogCapture log;
         const std::string text = test::ReadFile(input);
         const fuzz::ContentOutcome out = fuzz::FeedContent(Bytes(text), text.size());
-        // Each of these is bad content: refused with an error, never half built.
-        EXPECT_FALSE(out.templateBuilt && out.sceneBuilt);
-        EXPECT_GE(log.Count(LogLevel::Error), 1);
+        // Objects nested thousands deep: refused as a template and as a scene, not a stack overflow.
+        EXPECT_FALSE(out.templateBuilt);
+        EXPECT_FALSE(out.sceneBuilt);
+        EXPECT_TRUE(log.ContainsSubstring("objects nest deeper than 100 levels"));
     }
     test::TempFolder data;
     for (const fs::path& input : FilesIn(kFuzz / "regressions/save_database")) {
