@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Quillmere need.
+# Installs the Debian packages that building, running, testing and fuzzing Quillmere need (clang
+# and its runtime libraries only for scripts/fuzz.sh).
 # Idempotent: packages already present are left alone and nothing is installed twice.
 set -euo pipefail
 
