@@ -1,5 +1,6 @@
 // libFuzzer target: the save database reader (see fuzz/README.md). Each process works in a
 // folder of its own, so parallel workers never share a working copy.
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -16,6 +17,14 @@ const std::filesystem::path& DataFolder() {
     return folder;
 }
 }  // namespace
+
+// Each read opens a connection, and each connection's lookaside buffer is a fresh 120 KB
+// allocation that AddressSanitizer fills and quarantines on every input. Only this process goes
+// without it; the game keeps SQLite's defaults.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qm::fuzz::FeedSaveDatabase(data, size, DataFolder());
