@@ -1,4 +1,4 @@
-// Every seed of fuzz/corpus and every input a fuzzer once crashed on (fuzz/regressions) goes
+// Every seed of fuzz/corpus and every input that once crashed a target (fuzz/regressions) goes
 // through the same entry its fuzz target uses, here in the normal suite: the sanitizer build
 // then catches a mend that comes undone, and the seeds must keep loading (or being refused) the
 // way they were written to.
@@ -95,16 +95,13 @@ TEST(FuzzInputsTest, SaveDatabaseSeedsAreReadOrTheirProblemIsNamed) {
     }
 }
 
-// Inputs a fuzzer crashed on, kept after the mend (see fuzz/regressions/README.md for each).
-TEST(FuzzInputsTest, InputsThatOnceCrashedAreHandled) {
-    for (const fs::path& input : FilesIn(kFuzz / "regressions/spec_table")) {
-        SCOPED_TRACE(input.string());
-        LogCapture log;
-        const std::string text = test::ReadFile(input);
-        fuzz::FeedSpecTable(Bytes(text), text.size());
-    }
-    for (const fs::path& input : FilesIn(kFuzz / "regressions/content")) {
-        SCOPED_TRACE(input.string());
+// Inputs that once crashed, kept after the mend (fuzz/regressions/README.md says what each was).
+// Only the content loader has crashed so far; the other targets' folders are empty.
+TEST(FuzzInputsTest, ContentThatOnceCrashedIsRefused) {
+    const std::vector<fs::path> inputs = FilesIn(kFuzz / "regressions/content");
+    ASSERT_GE(inputs.size(), 2u);
+    for (const fs::path& input : inputs) {
+        SCOPED_TRACE(input.filename().string());
         LogCapture log;
         const std::string text = test::ReadFile(input);
         const fuzz::ContentOutcome out = fuzz::FeedContent(Bytes(text), text.size());
@@ -112,14 +109,6 @@ TEST(FuzzInputsTest, InputsThatOnceCrashedAreHandled) {
         EXPECT_FALSE(out.templateBuilt);
         EXPECT_FALSE(out.sceneBuilt);
         EXPECT_TRUE(log.ContainsSubstring("objects nest deeper than 100 levels"));
-    }
-    test::TempFolder data;
-    for (const fs::path& input : FilesIn(kFuzz / "regressions/save_database")) {
-        SCOPED_TRACE(input.string());
-        LogCapture log;
-        const std::string bytes = test::ReadFile(input);
-        const fuzz::SaveDatabaseOutcome out = fuzz::FeedSaveDatabase(Bytes(bytes), bytes.size(), data.path());
-        EXPECT_NE(out.problem, "");
     }
 }
 
