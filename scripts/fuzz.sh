@@ -4,7 +4,8 @@
 #   FUZZ_JOBS=N scripts/fuzz.sh ...          N fuzzing processes per target (default 1)
 # New inputs go to build-fuzz/fuzz-corpus/TARGET (the seeds in fuzz/corpus stay as they are);
 # an input that crashes is written to build-fuzz/fuzz-crashes/TARGET/. Prints executions and
-# crashes per target and exits non-zero when any target crashed.
+# crashes per target and exits non-zero when any target crashed. Each run's process logs go to
+# build-fuzz/fuzz-logs/TARGET/<time>-<pid>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,10 +52,9 @@ summary=()
 for name in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$name"
   crashes="$build/fuzz-crashes/$name"
-  logs="$build/fuzz-logs/$name"
-  mkdir -p "$corpus" "$crashes"
-  rm -rf "$logs"
-  mkdir -p "$logs"
+  # A log folder per run: runs of the same target at once share the corpus, never the logs.
+  logs="$build/fuzz-logs/$name/$(date +%Y%m%d-%H%M%S)-$$"
+  mkdir -p "$corpus" "$crashes" "$logs"
   seed_dir=$(seeds "${name#fuzz_}")
   echo "fuzz: $name for ${seconds}s with $jobs process(es)"
   # Each process logs on its own; the game's log lines (stderr) are closed off so only the
@@ -67,7 +67,7 @@ for name in "${targets[@]}"; do
   done
   failed=0
   for p in "${pids[@]}"; do wait "$p" || failed=$((failed + 1)); done
-  execs=$(grep -h '^stat::number_of_executed_units' "$logs"/*.log | awk '{s += $2} END {print s + 0}')
+  execs=$({ grep -h '^stat::number_of_executed_units' "$logs"/*.log || true; } | awk '{s += $2} END {print s + 0}')
   found=$(find "$crashes" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
   line="$name: $execs executions, $found crashes ($failed process(es) stopped on a finding)"
   echo "fuzz: $line"
