@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Quillmere need.
+# Installs the Debian packages that building, running, testing and fuzzing Quillmere need (clang
+# and its runtime libraries only for scripts/fuzz.sh).
 # Idempotent: packages already present are left alone and nothing is installed twice.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core
   libcairo2-dev
   xvfb xauth xdotool
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

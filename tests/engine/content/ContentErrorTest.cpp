@@ -140,6 +140,32 @@ TEST_F(ContentTest, BadTextKeepsTheTemplateItWouldReplace) {
     EXPECT_EQ(arrow->GetComponent<TestStats>()->speed, 12.f);
 }
 
+// Children nested `levels` deep below a root named "Deep".
+std::string Nested(int levels) {
+    std::string text = R"({"name": "Deep")";
+    for (int i = 0; i < levels; ++i) text += R"(, "children": [{"name": "c")";
+    for (int i = 0; i < levels; ++i) text += "}]";
+    return text + "}";
+}
+
+TEST_F(ContentTest, NestingIsRefusedPastAHundredLevelsInsteadOfOverflowingTheStack) {
+    // The root and 99 levels of children: the deepest allowed.
+    GameObject* deep = ContentLoader::ReadTemplate("Deep", Nested(99), "deep.json");
+    ASSERT_NE(deep, nullptr);
+    int levels = 1;
+    for (const GameObject* o = deep; !o->children().empty(); o = o->children().front().get()) ++levels;
+    EXPECT_EQ(levels, 100);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    for (int children : {100, 20000}) {
+        log.Clear();
+        EXPECT_EQ(ContentLoader::ReadTemplate("Deep", Nested(children), "deeper.json"), nullptr);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.ContainsSubstring("objects nest deeper than 100 levels"));
+    }
+    EXPECT_EQ(world.templates().Find("Deep"), deep);  // a refused text replaces nothing
+}
+
 class BadSceneTest : public ContentTest {
 protected:
     void SetUp() override {

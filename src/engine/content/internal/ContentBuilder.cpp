@@ -144,6 +144,15 @@ bool ContentBuilder::Step() {
 
 std::unique_ptr<GameObject> ContentBuilder::BuildObject(const json& data, const std::string& parentPath, Root& root) {
     if (!data.is_object()) throw ContentError{parentPath, "", std::string("expected an object, got ") + data.type_name()};
+    // Each level of children is a level of recursion here (and in cloning and destroying the
+    // tree later): a file nested thousands deep would overflow the stack instead of being refused.
+    if (depth_ >= kMaxDepth)
+        throw ContentError{parentPath, "children", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels"};
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(depth_);
     const bool fileRoot = parentPath.empty() && kind_ == Kind::Template;
     const json* templateName = data.contains("template") ? &data["template"] : nullptr;
     std::string name = fileRoot ? name_ : "GameObject";

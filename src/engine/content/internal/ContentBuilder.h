@@ -75,6 +75,9 @@ private:
     nlohmann::json doc_;
     std::vector<Root> roots_;
     JsonReader reader_;
+    // Object nesting allowed in one file: far beyond any real content (a handful of levels).
+    static constexpr int kMaxDepth = 100;
+    int depth_ = 0;  // objects being built, outermost first
     int next_ = 0;
     bool parsed_ = false;
     bool failed_ = false;
