@@ -46,6 +46,14 @@ public:
     // Takes back every copy on loan.
     void ForceReturnAllObjects();
 
+    // For checks and tools: the copies of `name` idle in its queue (0 for an unknown name), and
+    // every copy on loan.
+    size_t IdleCount(std::string_view name) const {
+        auto it = _pool.find(name);
+        return it == _pool.end() ? 0 : it->second.size();
+    }
+    const std::vector<qm::Handle<T>>& RentedObjects() const { return _rentObjects; }
+
 protected:
     using Queue = RingQueue<qm::Handle<T>>;
 
