@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,7 +183,8 @@ std::string Replay(const fs::path& before, int64_t n) {
 }
 
 // The kills fall within this long after the lobby is up: long enough for the slowest action
-// (the talent roulette's frames) to finish now and then.
+// (the talent roulette's frames) to finish now and then. A slower build (sanitizers, a loaded CI
+// machine) gets a wider window: the test doubles it after five kills in a row saw no action finish.
 unsigned KillWindowMicroseconds() {
     const char* ms = std::getenv("QM_SAVE_KILL_MS");
     return 1000u * static_cast<unsigned>(ms && std::atoi(ms) > 0 ? std::atoi(ms) : 40);
@@ -208,7 +211,12 @@ TEST(InterruptedSaveTest, KilledAtRandomTheSaveHoldsWholeActionsOnly) {
     int64_t next = 0;
     int tried = 0, integrityFailures = 0, partial = 0, inTransaction = 0, finishedUnlogged = 0, completed = 0;
     std::vector<int> byAction(kActions, 0);
+    unsigned window = KillWindowMicroseconds();
+    constexpr unsigned kWidestWindow = 2'000'000;
+    constexpr int kEmptyKillsBeforeWidening = 5;
+    int emptyKills = 0;
     for (int kill = 0; kill < kills; ++kill) {
+        const int completedBefore = completed;
         int pipe[2];
         ASSERT_EQ(::pipe(pipe), 0);
         const pid_t child = ::fork();
@@ -223,7 +231,7 @@ TEST(InterruptedSaveTest, KilledAtRandomTheSaveHoldsWholeActionsOnly) {
         char c;
         while (::read(pipe[0], &c, 1) == 1 && c != '\n') log += c;
         ASSERT_TRUE(log.starts_with("R ")) << "the worker did not start: " << log;
-        ::usleep(std::uniform_int_distribution<unsigned>(0, KillWindowMicroseconds())(random));
+        ::usleep(std::uniform_int_distribution<unsigned>(0, window)(random));
         ::kill(child, SIGKILL);
         ++tried;
         int status = 0;
@@ -250,6 +258,11 @@ TEST(InterruptedSaveTest, KilledAtRandomTheSaveHoldsWholeActionsOnly) {
                 next = std::stoll(intent) + 1;
                 intent.clear();
             }
+        }
+        emptyKills = completed == completedBefore ? emptyKills + 1 : 0;
+        if (emptyKills == kEmptyKillsBeforeWidening) {
+            window = std::min(window * 2, kWidestWindow);
+            emptyKills = 0;
         }
         {
             std::ifstream journal(data.path() / "Quillmere.db-journal", std::ios::binary);
