@@ -30,6 +30,8 @@ seeds() {
   rm -rf "$out"
   mkdir -p "$out"
   if [ "$name" = save_database ]; then
+    # The valid seed is the packaged save itself, made from its own SQL (no copy to drift).
+    { echo "PRAGMA page_size = 512;"; cat content/db/schema.sql content/db/start.sql; } | sqlite3 "$out/packaged.db"
     for sql in fuzz/corpus/save_database/*.sql; do
       { echo "PRAGMA page_size = 512;"; cat "$sql"; } | sqlite3 "$out/$(basename "$sql" .sql).db"
     done

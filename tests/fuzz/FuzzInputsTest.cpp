@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DataTestSupport.h"
@@ -73,18 +74,24 @@ TEST(FuzzInputsTest, ContentSeedsBuildOrAreRefusedWithAnError) {
 }
 
 TEST(FuzzInputsTest, SaveDatabaseSeedsAreReadOrTheirProblemIsNamed) {
-    const std::vector<fs::path> seeds = FilesIn(kFuzz / "corpus/save_database");
+    // The valid seed is the packaged save's own SQL, as scripts/fuzz.sh makes it; the corpus holds
+    // the broken ones.
+    const fs::path db = fs::path(QM_SOURCE_DIR) / "content/db";
+    std::vector<std::pair<std::string, std::string>> seeds = {
+        {"packaged", test::ReadFile(db / "schema.sql") + test::ReadFile(db / "start.sql")}};
+    for (const fs::path& seed : FilesIn(kFuzz / "corpus/save_database"))
+        seeds.emplace_back(seed.filename().string(), test::ReadFile(seed));
     ASSERT_GE(seeds.size(), 3u);
     test::TempFolder data;
-    for (const fs::path& seed : seeds) {
-        SCOPED_TRACE(seed.filename().string());
+    for (const auto& [name, sql] : seeds) {
+        SCOPED_TRACE(name);
         LogCapture log;
         const fs::path made = data.path() / "seed.db";
         fs::remove(made);
-        test::MakeDatabase(made, test::ReadFile(seed));
+        test::MakeDatabase(made, sql);
         const std::string bytes = test::ReadFile(made);
         const fuzz::SaveDatabaseOutcome out = fuzz::FeedSaveDatabase(Bytes(bytes), bytes.size(), data.path());
-        if (seed.filename() == "packaged.sql") {
+        if (name == "packaged") {
             EXPECT_EQ(out.problem, "");
             EXPECT_EQ(out.failedReads, 0);
         } else {
