@@ -236,8 +236,8 @@ TEST_F(LobbyRoundTripWindowTest, StartLobbyBattleAndBackThroughTheRealWindow) {
                                                       << ReadAll(logFile);
     Note("first wave");
     Click(options);
-    // Nothing logs the options panel opening: it shows on the next frame, a second is plenty.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Nothing logs the options panel opening: it shows on the next frame; two seconds cover slow frames.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     Click(leave);
     ASSERT_TRUE(StartBattle(2)) << "no lobby to start the battle from after leaving it:\n"
                                 << ReadAll(logFile);
