@@ -239,6 +239,9 @@ TEST_F(LobbyRoundTripWindowTest, StartLobbyBattleAndBackThroughTheRealWindow) {
     // Nothing logs the options panel opening: it shows on the next frame; two seconds cover slow frames.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     Click(leave);
+    // The lobby comes back at the end of that frame; nothing logs it, and a slow build (sanitizers)
+    // takes a while to put the battle away: START waits two seconds rather than being repeated.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_TRUE(StartBattle(2)) << "no lobby to start the battle from after leaving it:\n"
                                 << ReadAll(logFile);
 
