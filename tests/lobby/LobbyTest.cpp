@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "core/MGSound.h"
@@ -9,6 +11,7 @@
 #include "data/HeroSpec.h"
 #include "data/SaveSchema.h"
 #include "data/SpecManager.h"
+#include "engine/content/SceneLoadQueue.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Files.h"
 #include "engine/scene/GameObject.h"
@@ -293,11 +296,14 @@ TEST_F(LobbySceneTest, EachPackCelebratesWithABurstThatSpreadsFadesAndGoes) {
 }
 
 // The start button: the battle shows once the loading panel's own waits are over (the fade, then
-// the eased count to 90 and on to 100, each about 0.6 s), not held back by the load. The load
-// builds at most 4 ms a frame, so well over 100 ms of building hides behind the first count.
+// the eased count to 90 and on to 100, each about 0.6 s), not held back by the load. The load's
+// steps are timed on a clock of the test's (0.1 ms a step, about what they cost), so the frames
+// counted here do not depend on the machine's speed.
 TEST_F(LobbySceneTest, TheBattleShowsWhenTheLoadingPanelsWaitsAreOver) {
     Save("1000, 0, 5", "0, 0, 1, 0, 0, 0", "0, 0, 0, 0, 0, 0");
     Open();
+    auto now = std::make_shared<SceneLoadQueue::TimePoint>();
+    world.GetSystem<SceneLoadQueue>().SetClock([now] { return *now += std::chrono::microseconds(100); });
     SceneChange* change = world.FindObject("SceneChange")->GetComponent<SceneChange>();
     ASSERT_NE(change, nullptr);
     ASSERT_TRUE(UiDriver(world).ClickButton("BtnStart"));
