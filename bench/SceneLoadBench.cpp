@@ -49,6 +49,8 @@ void BM_BattleSceneBackgroundLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = frames;
+    // What those frames take in the window at 60 frames a second (wall time above is headless).
+    state.counters["ms_at_60fps"] = frames * 1000.0 / 60.0;
     qm::Files::SetDataFolder({});
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

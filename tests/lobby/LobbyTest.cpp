@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "core/MGSound.h"
@@ -9,17 +11,21 @@
 #include "data/HeroSpec.h"
 #include "data/SaveSchema.h"
 #include "data/SpecManager.h"
+#include "engine/content/SceneLoadQueue.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Files.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "lobby/CharacterManager.h"
 #include "lobby/ChestRule.h"
 #include "lobby/LobbyNotice.h"
+#include "lobby/SceneChange.h"
 #include "lobby/ShopManager.h"
 #include "lobby/TalentGroup.h"
+#include "lobby/UiBurst.h"
 #include "support/PlayCountingDevice.h"
 #include "support/TestWorld.h"
 
@@ -241,6 +247,77 @@ TEST_F(LobbySceneTest, KeyPackChecksTheGoldAndADoubleClickBuysOnce) {
     ShopManager::main->Payment_Key_1();
     EXPECT_NE(LobbyNotice::lastMessage.find("Not enough gold"), std::string::npos);
     EXPECT_EQ(Value("SELECT key1 FROM purchase"), 0);
+}
+
+// Each pack's celebration: a burst of its coins or keys that spreads out on the purchase popup,
+// fades, and is gone before the shop takes the next press.
+TEST_F(LobbySceneTest, EachPackCelebratesWithABurstThatSpreadsFadesAndGoes) {
+    struct PackCase {
+        void (ShopManager::*buy)();
+        const char* effect;
+        const char* sprite;
+    };
+    const PackCase cases[] = {{&ShopManager::Payment_Gold_1, "EffGold", "IconGold"},
+                              {&ShopManager::Payment_Gold_2, "EffGold", "IconGold"},
+                              {&ShopManager::Payment_Key_1, "EffKey", "IconKey"},
+                              {&ShopManager::Payment_Key_2, "EffKey", "IconKey"}};
+    Save("10000, 0, 0", "0, 0, 1, 0, 0, 0", "0, 0, 0, 0, 0, 0");
+    Open();
+    for (const PackCase& c : cases) {
+        SCOPED_TRACE(c.effect);
+        ShopManager::main->OpenPurchase();  // the pack's buy button is on the purchase popup
+        (ShopManager::main.Get()->*c.buy)();
+        GameObject* burst = ShopManager::main->popupPurchaseTr->Find(c.effect);
+        ASSERT_NE(burst, nullptr) << "the copy sits on the purchase popup";
+        UiBurst* play = burst->GetComponent<UiBurst>();
+        ASSERT_NE(play, nullptr);
+        EXPECT_TRUE(play->Playing());
+        Run(0.4f);  // popped out
+        std::vector<Image*> pieces;
+        for (const auto& child : burst->children()) pieces.push_back(child->GetComponent<Image>());
+        ASSERT_GE(pieces.size(), 6u);
+        for (Image* piece : pieces) {
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece->sprite, c.sprite);
+            EXPECT_GT(piece->color.a, 0.9f) << "still showing";
+            EXPECT_NEAR(piece->gameObject().transform().localScale().x, 1.f, 0.1f);
+            EXPECT_GT(glm::length(Vec2(piece->gameObject().transform().localPosition())), 0.5f * play->_radius)
+                << "out of the centre";
+        }
+        EXPECT_NE(pieces[0]->gameObject().transform().localPosition(), pieces[1]->gameObject().transform().localPosition());
+        EXPECT_TRUE(play->Playing());
+        Run(0.5f);  // 0.9 s: the burst is over, the copy still up
+        EXPECT_FALSE(play->Playing());
+        for (Image* piece : pieces) EXPECT_LT(piece->color.a, 0.01f) << "faded";
+        Run(0.2f);
+        EXPECT_EQ(ShopManager::main->popupPurchaseTr->Find(c.effect), nullptr) << "the copy went after its second";
+    }
+    EXPECT_EQ(Value("SELECT gold1 + gold2 + key1 + key2 FROM purchase"), 4) << "each pack was bought once";
+}
+
+// The start button: the battle shows once the loading panel's own waits are over (the fade, then
+// the eased count to 90 and on to 100, each about 0.6 s), not held back by the load. The load's
+// steps are timed on a clock of the test's (0.1 ms a step, about what they cost), so the frames
+// counted here do not depend on the machine's speed.
+TEST_F(LobbySceneTest, TheBattleShowsWhenTheLoadingPanelsWaitsAreOver) {
+    Save("1000, 0, 5", "0, 0, 1, 0, 0, 0", "0, 0, 0, 0, 0, 0");
+    Open();
+    auto now = std::make_shared<SceneLoadQueue::TimePoint>();
+    world.GetSystem<SceneLoadQueue>().SetClock([now] { return *now += std::chrono::microseconds(100); });
+    SceneChange* change = world.FindObject("SceneChange")->GetComponent<SceneChange>();
+    ASSERT_NE(change, nullptr);
+    ASSERT_TRUE(UiDriver(world).ClickButton("BtnStart"));
+    int frames = 0, ninety = 0;
+    while (!world.FindScene("SampleScene 1") && frames < 600) {
+        world.Step(1.f / 60.f);
+        ++frames;
+        if (!ninety && change->Percentage() >= 90.f) ninety = frames;
+    }
+    ASSERT_NE(world.FindScene("SampleScene 1"), nullptr);
+    EXPECT_GE(ninety, 60) << "the fade (30 frames) and the count to 90 are kept";
+    EXPECT_LE(ninety, 75) << "the count reached 90 on its own time, not when a slow load let it";
+    EXPECT_GE(frames - ninety, 30) << "the count to 100 is kept";
+    EXPECT_LE(frames - ninety, 42) << "the battle came within a few frames of 100";
 }
 
 TEST_F(LobbySceneTest, LevelUpTakesPiecesAndGoldAtTheShownPrice) {

@@ -47,9 +47,10 @@ void AsyncSceneLoad::Advance() {
         Fail();
         return;
     }
-    // Reading the file counts as one step of the work.
+    // Reading the file counts as one step of the work. Built reads exactly 0.9: the ratio can
+    // round just below it (41 steps do), and a caller waiting for 0.9 would wait for ever.
     const float total = static_cast<float>(builder_->StepCount() + 1);
-    progress_ = kBuiltProgress * static_cast<float>(builder_->StepsDone() + 1) / total;
+    progress_ = Built() ? kBuiltProgress : kBuiltProgress * static_cast<float>(builder_->StepsDone() + 1) / total;
 }
 
 void AsyncSceneLoad::Activate() {

@@ -4,6 +4,7 @@
 // scene then takes effect at the end of a frame, `progress` reads 1 and `isDone` true.
 // A load that fails (unknown scene, bad file) logs its error and is done at once, with
 // `failed()` true; the current scene stays.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,6 +47,9 @@ private:
     bool read_ = false;
     bool done_ = false;
     bool failed_ = false;
+    // Kept by the queue for its report at activation.
+    int buildFrames_ = 0;
+    std::chrono::nanoseconds buildTime_{0};
 };
 
 }  // namespace qm

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ContentFixture.h"
+#include "engine/content/SceneLoadQueue.h"
 #include "engine/content/SceneManager.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace qm::test {
 namespace {
@@ -126,6 +130,8 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsTheLoadedScenesAndTheActiveOne) {
 }
 
 TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    // One step a frame, so the rise is seen frame by frame.
+    world.GetSystem<SceneLoadQueue>().SetFrameBudget(std::chrono::nanoseconds(0));
     auto load = SceneManager::LoadSceneAsync("Arena");
     load->allowSceneActivation = false;
     EXPECT_EQ(load->progress(), 0.f);
@@ -171,5 +177,151 @@ TEST_F(SceneManagerTest, BackgroundLoadsActivateInRequestOrder) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Arena");
 }
 
+
+// The budget tests measure on a clock of their own: every reading moves it on by `tick` (the
+// cost of a cheap step), and an object with a TestSlowStep costs its `ms` more when its fields
+// are read, so "a long step" is a fact of the scene rather than of the machine's speed.
+struct FakeClock {
+    static inline SceneLoadQueue::TimePoint now{};
+    static inline std::chrono::nanoseconds tick{0};
+};
+
+class TestSlowStep : public Component {
+public:
+    float ms = 0.f;
+    void visit(FieldVisitor& v) override {
+        v.Field("ms", ms);
+        FakeClock::now += std::chrono::microseconds(static_cast<long long>(ms * 1000.f));
+    }
+};
+QM_REGISTER_COMPONENT(TestSlowStep);
+
+class SceneLoadBudgetTest : public SceneManagerTest {
+protected:
+    void SetUp() override {
+        SceneManagerTest::SetUp();
+        UseScratchFolder();
+        FakeClock::now = {};
+        queue().SetClock([] { return FakeClock::now += FakeClock::tick; });
+    }
+    SceneLoadQueue& queue() { return world.GetSystem<SceneLoadQueue>(); }
+    // A scene of `cheap` plain roots, with a root costing `slowMs` at position `slowAt` (none if < 0).
+    void WriteScene(const std::string& name, int cheap, int slowAt = -1, float slowMs = 0.f) {
+        std::string objects;
+        for (int i = 0; i < cheap; ++i) {
+            if (i == slowAt)
+                objects += R"({"name": "Slow", "components": [{"type": "TestSlowStep", "ms": )" +
+                           std::to_string(slowMs) + "}]},";
+            objects += R"({"name": "Cheap)" + std::to_string(i) + R"("},)";
+        }
+        objects.pop_back();
+        WriteContent("scenes/" + name + ".json", R"({"objects": [)" + objects + "]}");
+    }
+    // Steps frames until the load is built (progress 0.9) or done; the frames it took.
+    int FramesToBuild(const AsyncSceneLoad& load, std::vector<float>* progress = nullptr) {
+        int frames = 0;
+        while (load.progress() < 0.9f && frames < 1000) {
+            world.Step(1.f / 60.f);
+            ++frames;
+            if (progress) progress->push_back(load.progress());
+        }
+        return frames;
+    }
+};
+
+TEST_F(SceneLoadBudgetTest, ManyCheapStepsBuildInOneFrameAndActivateOnTheNext) {
+    EXPECT_EQ(queue().frameBudget(), SceneLoadQueue::kDefaultFrameBudget);
+    FakeClock::tick = std::chrono::microseconds(20);  // 81 steps: 1.6 ms, inside the budget
+    WriteScene("Many", 40);
+    auto load = SceneManager::LoadSceneAsync("Many");
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(load->progress(), 0.9f) << "every step fitted in the first frame";
+    EXPECT_FALSE(load->isDone()) << "activation waits for a frame of its own";
+    EXPECT_EQ(world.FindObject("Cheap0"), nullptr);
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FALSE(load->failed());
+    EXPECT_NE(world.FindObject("Cheap39"), nullptr);
+    EXPECT_TRUE(log.ContainsSubstring("Scene 'Many' loaded in the background: built in 1 frame (1.6 ms of building)"));
+}
+
+TEST_F(SceneLoadBudgetTest, EachFrameTakesTheStepsThatFitAndProgressOnlyRises) {
+    // 1 ms a step against 4 ms: four steps a frame; 20 roots are 41 steps, so 11 frames.
+    FakeClock::tick = std::chrono::milliseconds(1);
+    WriteScene("Steady", 20);
+    auto load = SceneManager::LoadSceneAsync("Steady");
+    load->allowSceneActivation = false;
+    std::vector<float> progress;
+    EXPECT_EQ(FramesToBuild(*load, &progress), 11);
+    for (size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]) << "frame " << i;
+    EXPECT_FLOAT_EQ(progress[0], 0.9f * 4.f / 41.f);
+    world.RunFrames(5);
+    EXPECT_EQ(load->progress(), 0.9f);  // held
+    EXPECT_FALSE(load->isDone());
+    load->allowSceneActivation = true;
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(load->progress(), 1.f);
+}
+
+TEST_F(SceneLoadBudgetTest, AStepThatOverrunsTheBudgetEndsTheFramesWork) {
+    FakeClock::tick = std::chrono::microseconds(10);
+    // Roots: Cheap0, Slow (10 ms), Cheap1..Cheap5: 15 steps.
+    WriteScene("Lumpy", 6, 1, 10.f);
+    auto load = SceneManager::LoadSceneAsync("Lumpy");
+    world.Step(1.f / 60.f);
+    // The file, the seven objects, the fields of Cheap0 and of Slow: ten steps, then the frame ends.
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f * 10.f / 15.f);
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(load->progress(), 0.9f);
+    EXPECT_FALSE(load->isDone());
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_NE(world.FindObject("Slow"), nullptr);
+}
+
+// A caller waits for exactly 0.9 (the lobby's loading panel does): the last step's ratio must
+// not round below it, whatever the number of steps.
+TEST_F(SceneLoadBudgetTest, ABuiltLoadReadsNinetyPercentWhateverItsStepCount) {
+    FakeClock::tick = std::chrono::microseconds(1);
+    for (int roots = 1; roots <= 40; ++roots) {
+        const std::string name = "Roots" + std::to_string(roots);
+        WriteScene(name, roots);
+        auto load = SceneManager::LoadSceneAsync(name, LoadSceneMode::Additive);
+        load->allowSceneActivation = false;
+        world.RunFrames(2);
+        EXPECT_EQ(load->progress(), 0.9f) << roots << " roots";
+        load->allowSceneActivation = true;
+        world.RunFrames(1);
+        EXPECT_TRUE(load->isDone()) << roots << " roots";
+    }
+}
+
+TEST_F(SceneLoadBudgetTest, ZeroBudgetTakesOneStepAFrame) {
+    FakeClock::tick = std::chrono::microseconds(1);
+    queue().SetFrameBudget(std::chrono::nanoseconds(0));
+    WriteScene("Few", 3);
+    auto load = SceneManager::LoadSceneAsync("Few");
+    EXPECT_EQ(FramesToBuild(*load), 7);  // the file and two steps a root
+}
+
+TEST_F(SceneLoadBudgetTest, ALoadBehindWaitsForTheFrontOneToActivate) {
+    FakeClock::tick = std::chrono::microseconds(10);
+    WriteScene("First", 3);
+    WriteScene("Second", 3);
+    auto first = SceneManager::LoadSceneAsync("First");
+    auto second = SceneManager::LoadSceneAsync("Second", LoadSceneMode::Additive);
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(first->progress(), 0.9f);
+    EXPECT_EQ(second->progress(), 0.f) << "the budget left over is not spent on the next load";
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(first->isDone());
+    EXPECT_EQ(second->progress(), 0.f) << "the activation frame builds nothing else";
+    world.Step(1.f / 60.f);
+    EXPECT_EQ(second->progress(), 0.9f);
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(second->isDone());
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"DontDestroyOnLoad", "First", "Second"}));
+}
 }  // namespace
 }  // namespace qm::test
