@@ -404,9 +404,15 @@ struct NavigationWorld::Impl {
 
     // Detour steps only walking agents but lists every agent as a neighbour: one with nowhere to
     // go is marked otherwise, so it costs no boundary, neighbour or velocity queries and no push
-    // moves it, while the walking ones still avoid it and collide with it.
-    void SetWalking(FollowerRec& r) {
-        crowd->getEditableAgent(r.agent)->state = r.requested ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+    // moves it, while the walking ones still avoid it and collide with it. A walker that had no
+    // agent within its query range at the last step skips velocity sampling: with no one to
+    // avoid, sampling only blurs the desired velocity (the path already keeps off the walls).
+    void PrepareStep(FollowerRec& r) {
+        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        ag.state = r.requested ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+        if (!(r.applied.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return;
+        if (ag.nneis > 0) ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     }
 
     void Sync(FollowerRec& r) {
@@ -494,7 +500,7 @@ void NavigationWorld::FixedStep(float step) {
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
         m.Sync(r);
-        if (r.agent >= 0) m.SetWalking(r);
+        if (r.agent >= 0) m.PrepareStep(r);
     }
     m.crowd->update(step, nullptr);
     for (int i : m.activeFollowers) {

@@ -122,8 +122,9 @@ TEST_F(NavigationTest, TwoAgentsWithAvoidanceDoNotOverlap) {
     EXPECT_GE(closest, a.radius + b.radius - 0.1f);
 }
 
-// An agent with nowhere to go is not steered (no avoidance is sampled for it): walkers heading
-// for its very spot from all sides crowd round it and neither push it nor overlap it.
+// An agent with nowhere to go is not steered (no avoidance is sampled for it, no push moves it):
+// one set down overlapping it walks out alone, and walkers heading for its very spot from all
+// sides crowd round it without overlapping it.
 TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
     enum class Why { NoDestination, Held, Arrived };
     for (Why why : {Why::NoDestination, Why::Held, Why::Arrived}) {
@@ -142,6 +143,13 @@ TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
         }
         EXPECT_EQ(nav().VelocitySampleCount(), 0);  // costs the crowd no avoidance
         const Vec3 at = stander.transform().position();
+        // One set down overlapping it walks out of it alone.
+        PathFollower& leaving = Agent("leaving", spot + Vec3(0.3f, 0, 0));
+        leaving.SetDestination(spot + Vec3(4, 0, 0));
+        Steps(30);
+        EXPECT_LT(Flat(stander.transform().position(), at), 1e-3f);
+        EXPECT_GE(Flat(leaving.transform().position(), at), 2.f * stander.radius - 0.05f);
+        world.DestroyImmediate(&leaving.gameObject());
         std::vector<PathFollower*> walkers;
         for (const Vec3 from : {Vec3(-9, 0, -6), Vec3(-1, 0, -6), Vec3(-5, 0, -9.5f), Vec3(-5, 0, -2.5f)}) {
             walkers.push_back(&Agent("walker", from));
@@ -197,19 +205,25 @@ TEST_P(AvoidanceQualityTest, HeadOnPairPassesWithoutOverlapAndGoesRoundTheBox) {
     EXPECT_FALSE(crossedInside);
 }
 
-TEST_F(NavigationTest, BetterAvoidanceQualityTriesMoreVelocities) {
+// Sampling is spent only on walkers with someone to avoid: a lone walker takes its desired
+// velocity as is; side by side, the better qualities try more velocities.
+TEST_F(NavigationTest, BetterAvoidanceQualityTriesMoreVelocitiesAndALoneWalkerNone) {
     PathFollower& a = Agent("a", {-6, 0, -6});
     a.SetDestination({6, 0, -6});
+    Steps(3);
+    EXPECT_EQ(nav().VelocitySampleCount(), 0);
+    PathFollower& b = Agent("b", {-6, 0, -4.5f});
+    b.SetDestination({6, 0, -4.5f});
     int last = 0;
     for (auto q : {PathFollower::AvoidanceQuality::Low, PathFollower::AvoidanceQuality::Medium,
                    PathFollower::AvoidanceQuality::High}) {
-        a.avoidanceQuality = q;
+        a.avoidanceQuality = b.avoidanceQuality = q;
         Steps(2);
         const int samples = nav().VelocitySampleCount();
         EXPECT_GT(samples, last) << static_cast<int>(q);
         last = samples;
     }
-    a.avoidance = false;
+    a.avoidance = b.avoidance = false;
     Steps(1);
     EXPECT_EQ(nav().VelocitySampleCount(), 0);
 }
