@@ -394,6 +394,8 @@ struct NavigationWorld::Impl {
         return true;
     }
 
+    // Whether logic moved the object since the last write-back. A pose change that left its
+    // position as it was (a turn) is taken as the new pose.
     bool Moved(FollowerRec& r) const {
         const uint32_t pose = PoseVersion(r.f->gameObject());
         if (pose == r.pose) return false;
