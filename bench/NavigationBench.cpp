@@ -1,9 +1,10 @@
 // Navigation cost per physics step (ms/update) and the heap allocations it makes (counted by the
 // replaced global operator new of bench/support):
 //   BM_NavigationUpdate  300 agents on a baked mesh, chasing five heroes walking circles
-//   BM_BattleCrowd/2000  2,000 agents on the battle mesh (97 ready-made quads), each re-planning
+//   BM_BattleCrowd/2000/q  2,000 agents on the battle mesh (97 ready-made quads), each re-planning
 //                        every 25 steps, staggered, toward the nearest of the crystal and six
-//                        heroes, and held once within 1.5 of its surface
+//                        heroes, and held once within 1.5 of its surface; q is their
+//                        PathFollower::AvoidanceQuality (0 Low, as the monsters, 1 Medium)
 //   BM_FindPath          one corner query across the battle mesh
 #include <benchmark/benchmark.h>
 
@@ -110,6 +111,7 @@ void BM_BattleCrowd(benchmark::State& state) {
         o.transform().SetPosition(p);
         auto& f = o.AddComponent<PathFollower>();
         f.maxSpeed = 3.5f;
+        f.avoidanceQuality = static_cast<PathFollower::AvoidanceQuality>(state.range(1));
         agents.push_back(&f);
     }
     long long step = 0;
@@ -133,13 +135,19 @@ void BM_BattleCrowd(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) update();
     const long long before = qm::bench::Allocations();
     const long long pathsBefore = nav.PathRequestCount();
-    for (auto _ : state) update();
+    long long samples = 0;
+    for (auto _ : state) {
+        update();
+        samples += nav.VelocitySampleCount();
+    }
     state.counters["allocs_per_update"] = qm::bench::PerIteration(before, state.iterations());
     state.counters["paths_per_update"] =
         static_cast<double>(nav.PathRequestCount() - pathsBefore) / static_cast<double>(state.iterations());
     state.counters["agents"] = nav.AgentCount();
+    state.counters["avoidance_samples_per_update"] =
+        static_cast<double>(samples) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
-BENCHMARK(BM_BattleCrowd)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleCrowd)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_FindPath(benchmark::State& state) {
     World world;

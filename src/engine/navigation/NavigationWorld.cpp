@@ -35,6 +35,7 @@ constexpr float kMinAgentSize = 0.05f;
 // The crowd starts this big and doubles as followers join, up to NavMeshSettings.maxAgents: its
 // step scans every slot it has, so a battle of twenty agents must not pay for two thousand.
 constexpr int kFirstCrowdSize = 32;
+constexpr int kAvoidanceQualities = 3;  // PathFollower::AvoidanceQuality
 
 // Every heap allocation Recast and Detour make goes through here, so benchmarks can hold steps
 // and queries to none (their default allocator calls malloc, which operator new counting misses).
@@ -73,6 +74,7 @@ struct NavigationWorld::Impl {
         int agent = -1;
         int active = -1;
         uint32_t pose = ~0u;
+        Vec3 placed{0.f};        // where its object stood after the last write-back
         bool requested = false;  // the crowd has a move target for it
         Vec3 goal{0.f};          // the destination as last requested
         Vec3 target{0.f};        // where that request was snapped on the mesh
@@ -188,13 +190,21 @@ struct NavigationWorld::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> NewCrowd(int size) const {
         std::unique_ptr<dtCrowd, CrowdDeleter> c(dtAllocCrowd());
         if (!c || !c->init(std::min(size, capacity), crowdRadius, mesh.get())) return nullptr;
-        // Medium-quality adaptive sampling: enough to unlock head-on pairs, cheap for big crowds.
-        dtObstacleAvoidanceParams p = *c->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = 5;
-        p.adaptiveRings = 2;
-        p.adaptiveDepth = 2;
-        c->setObstacleAvoidanceParams(0, &p);
+        // Adaptive sampling, one set per PathFollower::AvoidanceQuality: divisions x rings + 1
+        // velocities, refined `depth` times. Medium (22) unlocks head-on pairs; Low (11) does too
+        // with one pass, for crowds of monsters; High (45) for agents threading through a crowd.
+        struct Sampling {
+            unsigned char divs, rings, depth;
+        };
+        constexpr std::array<Sampling, kAvoidanceQualities> kSampling = {{{5, 2, 1}, {5, 2, 2}, {7, 2, 3}}};
+        for (int i = 0; i < kAvoidanceQualities; ++i) {
+            dtObstacleAvoidanceParams p = *c->getObstacleAvoidanceParams(0);
+            p.velBias = 0.5f;
+            p.adaptiveDivs = kSampling[static_cast<size_t>(i)].divs;
+            p.adaptiveRings = kSampling[static_cast<size_t>(i)].rings;
+            p.adaptiveDepth = kSampling[static_cast<size_t>(i)].depth;
+            c->setObstacleAvoidanceParams(i, &p);
+        }
         return c;
     }
 
@@ -274,12 +284,15 @@ struct NavigationWorld::Impl {
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
         if (f.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
         p.separationWeight = f.avoidance ? 2.f : 0.f;
+        p.obstacleAvoidanceType =
+            static_cast<unsigned char>(std::clamp(static_cast<int>(f.avoidanceQuality), 0, kAvoidanceQualities - 1));
         return p;
     }
 
     static bool Same(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
         return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-               a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags && a.separationWeight == b.separationWeight;
+               a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags && a.separationWeight == b.separationWeight &&
+               a.obstacleAvoidanceType == b.obstacleAvoidanceType;
     }
 
     void Report(FollowerRec& r, const std::string& text) {
@@ -381,13 +394,36 @@ struct NavigationWorld::Impl {
         return true;
     }
 
+    // Whether logic moved the object since the last write-back. A pose change that left its
+    // position as it was (a turn) is taken as the new pose.
+    bool Moved(FollowerRec& r) const {
+        const uint32_t pose = PoseVersion(r.f->gameObject());
+        if (pose == r.pose) return false;
+        if (r.f->transform().position() != r.placed) return true;
+        r.pose = pose;
+        return false;
+    }
+
+    // Detour steps only walking agents but lists every agent as a neighbour: one with nowhere to
+    // go is marked otherwise, so it costs no boundary, neighbour or velocity queries and no push
+    // moves it, while the walking ones still avoid it and collide with it. A walker that had no
+    // agent within its query range at the last step skips velocity sampling: with no one to
+    // avoid, sampling only blurs the desired velocity (the path already keeps off the walls).
+    void PrepareStep(FollowerRec& r) {
+        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        ag.state = r.requested ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+        if (!(r.applied.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return;
+        if (ag.nneis > 0) ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    }
+
     void Sync(FollowerRec& r) {
         PathFollower& f = *r.f;
         if (r.agent >= 0) {
-            // Moved by logic (a knockback, a spawn): re-placed where it now stands. A follower
-            // that moves itself is followed along the mesh instead, unless it left its agent far
-            // behind (a teleport).
-            if (f.updatePosition ? PoseVersion(f.gameObject()) != r.pose : !TakePosition(r)) Leave(r);
+            // Moved by logic (a knockback, a spawn): re-placed where it now stands. Only turned
+            // (an attacker facing its target), it keeps its place. A follower that moves itself
+            // is followed along the mesh instead, unless it left its agent far behind (a teleport).
+            if (f.updatePosition ? Moved(r) : !TakePosition(r)) Leave(r);
         }
         if (r.agent < 0 && !Join(r)) return;
         const dtCrowdAgentParams p = ParamsOf(f);
@@ -402,7 +438,13 @@ struct NavigationWorld::Impl {
         }
         const bool changed = std::exchange(f.destinationDirty_, false);
         const bool forced = std::exchange(f.repath_, false);
-        if (changed) f.reached_ = Flat(V(crowd->getAgent(r.agent)->npos), f.destination_) <= f.endReachedDistance;
+        if (changed) {
+            const Vec3 here = V(crowd->getAgent(r.agent)->npos);
+            f.reached_ = Flat(here, f.destination_) <= f.endReachedDistance;
+            // Already there: nothing to plan and nothing left to walk (the distance left is
+            // measured to the last snapped target).
+            if (f.reached_ && !r.requested) r.target = here;
+        }
         if (forced || (!r.requested && !f.reached_)) {
             Request(r);  // forced, a new destination, may-move switched back on, or rejoined
         } else if (changed && r.requested) {
@@ -444,6 +486,7 @@ struct NavigationWorld::Impl {
             if (f.reached_ && r.requested) Stop(r);
         }
         r.pose = PoseVersion(f.gameObject());
+        r.placed = t.position();
     }
 };
 
@@ -456,7 +499,11 @@ void NavigationWorld::FixedStep(float step) {
     if (m.activeFollowers.empty()) return;
     if (m.dirty || m.GeometryChanged()) m.Build();
     if (!m.crowd) return;
-    for (int i : m.activeFollowers) m.Sync(m.followers[static_cast<size_t>(i)]);
+    for (int i : m.activeFollowers) {
+        Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
+        m.Sync(r);
+        if (r.agent >= 0) m.PrepareStep(r);
+    }
     m.crowd->update(step, nullptr);
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
@@ -505,6 +552,7 @@ long long NavigationWorld::DetourAllocations() { return g_detourAllocations.load
 int NavigationWorld::AgentCount() const { return impl_->inCrowd; }
 int NavigationWorld::Capacity() const { return impl_->capacity; }
 long long NavigationWorld::PathRequestCount() const { return impl_->pathRequests; }
+int NavigationWorld::VelocitySampleCount() const { return impl_->crowd ? impl_->crowd->getVelocitySampleCount() : 0; }
 
 void NavigationWorld::Register(NavGeometry& g) {
     impl_->geometry.push_back(Impl::Snapshot(g));

@@ -20,6 +20,7 @@ void PathFollower::visit(FieldVisitor& v) {
     v.Field("height", height);
     v.Field("endReachedDistance", endReachedDistance);
     v.Field("avoidance", avoidance);
+    v.Enum("avoidanceQuality", avoidanceQuality, {"Low", "Medium", "High"});
     v.Field("updateRotation", updateRotation);
     v.Field("updatePosition", updatePosition);
 }

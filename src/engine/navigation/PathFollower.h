@@ -2,8 +2,10 @@
 // Moves its object along a path to a destination, as an agent of the navigation crowd, in the
 // physics steps (so in scaled time, standing still at time scale 0). While `canMove` is off the
 // agent stands in place (others still steer around it); a destination set meanwhile is taken up
-// when it is switched back on. Disabling the component or deactivating its object takes the agent out
-// of the crowd; it rejoins where the object stands. Values below their floor are clamped:
+// when it is switched back on. An agent with nowhere to go (none given, arrived, or held) is not
+// steered at all: it stands where it is, and walking agents go round it without pushing it.
+// Disabling the component or deactivating its object takes the agent out of the crowd; it
+// rejoins where the object stands. Values below their floor are clamped:
 // maxSpeed, acceleration >= 0; radius, height >= 0.05.
 #include "engine/core/Math.h"
 #include "engine/scene/ServiceSlot.h"
@@ -20,6 +22,12 @@ public:
     float height = 2.f;
     float endReachedDistance = 0.2f;
     bool avoidance = true;       // crowd avoidance and separation from other agents
+    // How many velocities the crowd tries each step to get past the others (with avoidance on):
+    // Low about half of Medium, enough to unlock head-on pairs and for a crowd of monsters;
+    // High about twice, for an agent that must thread through a crowd. Set from code outside
+    // the three, the nearest one is taken.
+    enum class AvoidanceQuality { Low, Medium, High };
+    AvoidanceQuality avoidanceQuality = AvoidanceQuality::Medium;
     bool updateRotation = true;  // face the direction of travel
     // Off: the crowd steers the agent (path, avoidance, separation) but leaves its object where
     // it is; the logic moves the object itself (a mover sliding along walls with velocity()),

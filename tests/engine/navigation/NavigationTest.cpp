@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/content/ContentLoader.h"
@@ -119,6 +120,146 @@ TEST_F(NavigationTest, TwoAgentsWithAvoidanceDoNotOverlap) {
     EXPECT_TRUE(a.reachedDestination());
     EXPECT_TRUE(b.reachedDestination());
     EXPECT_GE(closest, a.radius + b.radius - 0.1f);
+}
+
+// An agent with nowhere to go is not steered (no avoidance is sampled for it, no push moves it):
+// one set down overlapping it walks out alone, and walkers heading for its very spot from all
+// sides crowd round it without overlapping it.
+TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
+    enum class Why { NoDestination, Held, Arrived };
+    for (Why why : {Why::NoDestination, Why::Held, Why::Arrived}) {
+        SCOPED_TRACE(static_cast<int>(why));
+        const Vec3 spot(-5, 0, -6);
+        PathFollower& stander = Agent("stander", spot);
+        if (why == Why::Held) {
+            stander.canMove = false;
+            stander.SetDestination({5, 0, -6});
+        }
+        if (why == Why::Arrived) stander.SetDestination(spot);
+        const long long planned = nav().PathRequestCount();
+        Steps(2);
+        if (why != Why::Held) {
+            EXPECT_EQ(nav().PathRequestCount(), planned);  // nothing to plan
+        }
+        EXPECT_EQ(nav().VelocitySampleCount(), 0);  // costs the crowd no avoidance
+        const Vec3 at = stander.transform().position();
+        // One set down overlapping it walks out of it alone.
+        PathFollower& leaving = Agent("leaving", spot + Vec3(0.3f, 0, 0));
+        leaving.SetDestination(spot + Vec3(4, 0, 0));
+        Steps(30);
+        EXPECT_LT(Flat(stander.transform().position(), at), 1e-3f);
+        EXPECT_GE(Flat(leaving.transform().position(), at), 2.f * stander.radius - 0.05f);
+        world.DestroyImmediate(&leaving.gameObject());
+        std::vector<PathFollower*> walkers;
+        for (const Vec3 from : {Vec3(-9, 0, -6), Vec3(-1, 0, -6), Vec3(-5, 0, -9.5f), Vec3(-5, 0, -2.5f)}) {
+            walkers.push_back(&Agent("walker", from));
+            walkers.back()->SetDestination(spot);
+        }
+        float closest = 100.f;
+        for (int i = 0; i < 200; ++i) {
+            Steps(1);
+            for (PathFollower* w : walkers)
+                closest = std::min(closest, Flat(w->transform().position(), stander.transform().position()));
+        }
+        EXPECT_LT(Flat(stander.transform().position(), at), 1e-3f);
+        EXPECT_GE(closest, 2.f * stander.radius - 0.1f);
+        for (PathFollower* w : walkers) {
+            EXPECT_LT(Flat(w->transform().position(), spot), 2.f * stander.radius + 0.6f);  // they got there
+            world.DestroyImmediate(&w->gameObject());
+        }
+        world.DestroyImmediate(&stander.gameObject());
+    }
+}
+
+// Every avoidance quality unlocks a head-on pair and goes round the box; the better ones try
+// more velocities for it.
+class AvoidanceQualityTest : public NavigationTest,
+                             public ::testing::WithParamInterface<PathFollower::AvoidanceQuality> {};
+
+TEST_P(AvoidanceQualityTest, HeadOnPairPassesWithoutOverlapAndGoesRoundTheBox) {
+    PathFollower& a = Agent("a", {-6, 0, -6});
+    PathFollower& b = Agent("b", {6, 0, -6});
+    a.avoidanceQuality = b.avoidanceQuality = GetParam();
+    a.SetDestination({6, 0, -6});
+    b.SetDestination({-6, 0, -6});
+    float closest = 100.f;
+    world.RunUntil(
+        [&] {
+            closest = std::min(closest, Flat(a.transform().position(), b.transform().position()));
+            return a.reachedDestination() && b.reachedDestination();
+        },
+        900);
+    EXPECT_TRUE(a.reachedDestination());
+    EXPECT_TRUE(b.reachedDestination());
+    EXPECT_GE(closest, a.radius + b.radius - 0.1f);
+    // Then behind the box.
+    a.SetDestination({0, 0, 6});
+    bool crossedInside = false;
+    EXPECT_TRUE(world.RunUntil(
+        [&] {
+            const Vec3 p = a.transform().position();
+            crossedInside |= std::abs(p.x) < 3.f && std::abs(p.z) < 1.f;
+            return a.reachedDestination();
+        },
+        600));
+    EXPECT_FALSE(crossedInside);
+}
+
+// Sampling is spent only on walkers with someone to avoid: a lone walker takes its desired
+// velocity as is; side by side, the better qualities try more velocities.
+TEST_F(NavigationTest, BetterAvoidanceQualityTriesMoreVelocitiesAndALoneWalkerNone) {
+    PathFollower& a = Agent("a", {-6, 0, -6});
+    a.SetDestination({6, 0, -6});
+    Steps(3);
+    EXPECT_EQ(nav().VelocitySampleCount(), 0);
+    PathFollower& b = Agent("b", {-6, 0, -4.5f});
+    b.SetDestination({6, 0, -4.5f});
+    int last = 0;
+    for (auto q : {PathFollower::AvoidanceQuality::Low, PathFollower::AvoidanceQuality::Medium,
+                   PathFollower::AvoidanceQuality::High}) {
+        a.avoidanceQuality = b.avoidanceQuality = q;
+        Steps(2);
+        const int samples = nav().VelocitySampleCount();
+        EXPECT_GT(samples, last) << static_cast<int>(q);
+        last = samples;
+    }
+    a.avoidance = b.avoidance = false;
+    Steps(1);
+    EXPECT_EQ(nav().VelocitySampleCount(), 0);
+}
+
+TEST_F(NavigationTest, AvoidanceQualityIsReadByNameAndAnUnknownOneFailsTheFile) {
+    const auto text = [](const char* quality) {
+        return std::string(R"({"name": "M", "components": [{"type": "PathFollower", "avoidanceQuality": ")") + quality +
+               "\"}]}";
+    };
+    GameObject* low = ContentLoader::ReadTemplate("M", text("Low"), "m.json");
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->GetComponent<PathFollower>()->avoidanceQuality, PathFollower::AvoidanceQuality::Low);
+    EXPECT_EQ(ContentLoader::ReadTemplate("M", text("Ultra"), "m.json"), nullptr);
+    EXPECT_TRUE(log.ContainsSubstring("PathFollower.avoidanceQuality': unknown value 'Ultra' (one of: Low, Medium, High)"));
+    EXPECT_EQ(PathFollower().avoidanceQuality, PathFollower::AvoidanceQuality::Medium);
+}
+
+// Logic that only turns an agent (an attacker facing its target) leaves it where it is, on its
+// path: no re-placing, no new search.
+TEST_F(NavigationTest, TurningAnAgentKeepsItsPlaceAndPath) {
+    PathFollower& f = Agent("a", {-6, 0, -6});
+    f.updateRotation = false;
+    f.SetDestination({6, 0, -6});
+    Steps(2);
+    const long long planned = nav().PathRequestCount();
+    float angle = 0.f;
+    const bool reached = world.RunUntil(
+        [&] {
+            angle += 0.3f;
+            f.transform().SetRotation(glm::angleAxis(angle, Vec3(0, 1, 0)));
+            return f.reachedDestination();
+        },
+        600);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(nav().PathRequestCount(), planned);
+    EXPECT_LT(Flat(f.transform().position(), {6, 0, -6}), 0.3f);
 }
 
 TEST_F(NavigationTest, DestinationSetterFollowsItsTargetAndKeepsTheLastWhenItGoes) {
@@ -421,6 +562,10 @@ TEST_P(CrowdLimitTest, GrownCrowdStopsAtMaxAgents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PastTheFirstSize, CrowdLimitTest, ::testing::Values(33, 64, 70));
+
+INSTANTIATE_TEST_SUITE_P(Qualities, AvoidanceQualityTest,
+                         ::testing::Values(PathFollower::AvoidanceQuality::Low, PathFollower::AvoidanceQuality::Medium,
+                                           PathFollower::AvoidanceQuality::High));
 
 TEST_F(NavigationTest, DefaultCrowdHoldsTwoThousand) {
     for (int i = 0; i < 600; ++i) Agent("m", {-9.f + 0.75f * static_cast<float>(i % 25), 0, -9.f + 0.75f * (i / 25)});
