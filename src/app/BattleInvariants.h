@@ -1,0 +1,80 @@
+#pragma once
+// What must hold in a battle of "SampleScene 1" after every frame whatever the play, for soaks
+// and `quillmere sim --check-invariants`:
+// - every pooled copy (actor, shot, effect) is in one place: idle in its pool's queue and
+//   inactive, or on loan and active; never both, never twice, never in neither;
+// - every party member and every actor on loan has its HP within [0, max HP];
+// - the actor manager's lists hold living, active actors only. Deaths are handled where the
+//   killing hit lands (BeHit raises the death callback, which takes the monster off the list and
+//   returns it to the pool before the hit returns), so the end of any frame is after the death
+//   step of every death in it: the check runs once per frame, after the whole frame;
+// - every actor on loan is a party member or a listed monster (an unlisted one is never waited
+//   for, fought or returned), and every HP bar on loan belongs to a living party member;
+// - the time scale is finite and not negative, 0 exactly while the level-up panel or the options
+//   panel is open;
+// - nothing was logged as an error, and no routine was refused for an inactive object.
+// Once the battle has ended with no monster left and the scene has run on (SimOptions::runOnFrames),
+// nothing is left over: no shot on loan, no effect on loan but the party's HP bars.
+//
+// Routines on inactive objects cannot happen otherwise: the engine stops an object's routines
+// when it is deactivated and refuses (with the warning watched here) to start one on it.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/BattleSim.h"
+#include "engine/core/Log.h"
+
+class BattleInvariants {
+public:
+    // Long enough for every timed effect, shot and drop of the content to run out.
+    static constexpr int kRunOnFrames = 900;  // 15 s at the sim's 60 frames a second
+
+    // A pool key's copies: as the pool counts them and as the scene holds them.
+    struct Tally {
+        const std::string* key;
+        const char* what;  // the pool
+        size_t idle = 0;
+        int rented = 0;
+        int active = 0;
+        int inactive = 0;
+    };
+
+    struct Violation {
+        std::string hero;
+        uint64_t seed = 0;
+        double time = 0.0;  // game seconds
+        std::string what;
+        std::string ToText() const;  // "FIREBAT, seed 3, at 123.45 s: ..."
+    };
+
+    // Captures the log from here on (for the error and routine checks): make it before the
+    // battle and keep it until the run is over.
+    BattleInvariants() = default;
+
+    // Makes `options` check after every frame (the caller's afterFrame, if any, runs first) and,
+    // once the battle has ended, run the scene on and check what is left over. The first
+    // violation stops the run and is kept.
+    void Install(SimOptions& options);
+    const std::optional<Violation>& violation() const { return violation_; }
+
+    // The first broken invariant in the current world, or empty.
+    std::string CheckFrame();
+    // What is left over that should not be, after the end and the run-on; empty when nothing.
+    std::string CheckLeftovers();
+
+private:
+    std::string CheckPools();
+    std::string CheckActors();
+    std::string CheckTimeScale() const;
+    std::string CheckLog();
+
+    qm::LogCapture log_;
+    size_t logSeen_ = 0;
+    std::vector<const void*> seen_;  // reused to find a copy listed twice
+    std::vector<Tally> tallies_;
+    std::unordered_map<std::string_view, size_t> byKey_;  // index in tallies_ by pool key
+    std::optional<Violation> violation_;
+};
