@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "projectiles/BulletPool.h"
 #include "projectiles/DefaultBullet.h"
+#include "units/CurrencyGet.h"
 
 namespace {
 
@@ -82,8 +83,12 @@ void BattleInvariants::Install(SimOptions& options) {
                           overFrames = 0](bool over) mutable {
         if (driver && !driver(over)) return false;
         std::string what = CheckFrame();
+        ++framesChecked_;
         // The end frame and then the run-on: the leftovers are looked at after the last one.
-        if (what.empty() && over && ++overFrames == 1 + kRunOnFrames) what = CheckLeftovers();
+        if (what.empty() && over && ++overFrames == 1 + kRunOnFrames) {
+            what = CheckLeftovers();
+            leftoversChecked_ = true;
+        }
         if (what.empty()) return true;
         violation_ = Violation{hero, seed, qm::World::Current().time().time, std::move(what)};
         return false;
@@ -91,6 +96,9 @@ void BattleInvariants::Install(SimOptions& options) {
 }
 
 std::string BattleInvariants::CheckFrame() {
+    const ActorManager* manager = ActorManager::Instance();
+    if (manager && !manager->_monster.empty()) clearSince_ = -1.0;
+    else if (clearSince_ < 0.0) clearSince_ = qm::World::Current().time().time;
     std::string what = CheckLog();
     if (what.empty()) what = CheckPools();
     if (what.empty()) what = CheckActors();
@@ -206,14 +214,20 @@ std::string BattleInvariants::CheckLog() {
 }
 
 std::string BattleInvariants::CheckLeftovers() {
-    const ActorManager* manager = ActorManager::Instance();
-    // Monsters still about (the party fell) go on shooting; only a cleared field must be empty.
-    if (!manager || !manager->_monster.empty()) return {};
+    // Monsters still about (the party fell) go on shooting, and what a last fight fired is
+    // still under way for a while: only a field clear for a good while must be empty.
+    const double now = qm::World::Current().time().time;
+    if (!ActorManager::Instance() || clearSince_ < 0.0 || now - clearSince_ < kQuietSeconds) return {};
     if (const ObjectPool<DefaultBullet>* bullets = BulletPool::Instance())
         for (const qm::Handle<DefaultBullet>& h : bullets->RentedObjects())
             if (h) return "shot " + h->gameObject().name + " is still on loan after the battle";
+    // A drop waits where it fell until the main hero picks it up; with none left it waits for good.
+    const Actor* main = ActorManager::Instance()->_currentPlayer.Get();
+    const bool pickedUp = main && !main->IsDead();
     if (const ObjectPool<VfxEffect>* effects = EffectPool::Instance())
-        for (const qm::Handle<VfxEffect>& h : effects->RentedObjects())
-            if (h && !h->GetComponent<HpBar>()) return "effect " + h->gameObject().name + " is still on loan after the battle";
+        for (const qm::Handle<VfxEffect>& h : effects->RentedObjects()) {
+            if (!h || h->GetComponent<HpBar>() || (!pickedUp && h->GetComponent<CurrencyGet>())) continue;
+            return "effect " + h->gameObject().name + " is still on loan after the battle";
+        }
     return {};
 }

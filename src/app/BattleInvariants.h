@@ -13,8 +13,9 @@
 // - the time scale is finite and not negative, 0 exactly while the level-up panel or the options
 //   panel is open;
 // - nothing was logged as an error, and no routine was refused for an inactive object.
-// Once the battle has ended with no monster left and the scene has run on (SimOptions::runOnFrames),
-// nothing is left over: no shot on loan, no effect on loan but the party's HP bars.
+// Once the battle has ended and the scene has run on (SimOptions::runOnFrames), if the field has
+// been clear of monsters for kQuietSeconds by then, nothing is left over: no shot on loan, no
+// effect on loan but the party's HP bars and, with nobody to pick them up (no main hero), drops.
 //
 // Routines on inactive objects cannot happen otherwise: the engine stops an object's routines
 // when it is deactivated and refuses (with the warning watched here) to start one on it.
@@ -31,6 +32,8 @@ class BattleInvariants {
 public:
     // Long enough for every timed effect, shot and drop of the content to run out.
     static constexpr int kRunOnFrames = 900;  // 15 s at the sim's 60 frames a second
+    // Longer than the longest life of a timed shot or effect (5 s): what a last fight fired is gone.
+    static constexpr double kQuietSeconds = 6.0;
 
     // A pool key's copies: as the pool counts them and as the scene holds them.
     struct Tally {
@@ -59,10 +62,14 @@ public:
     // violation stops the run and is kept.
     void Install(SimOptions& options);
     const std::optional<Violation>& violation() const { return violation_; }
+    // What the installed checks looked at: frames, and whether the leftovers were reached.
+    int framesChecked() const { return framesChecked_; }
+    bool leftoversChecked() const { return leftoversChecked_; }
 
     // The first broken invariant in the current world, or empty.
     std::string CheckFrame();
-    // What is left over that should not be, after the end and the run-on; empty when nothing.
+    // What is left over that should not be, after the end and the run-on; empty when nothing,
+    // or while monsters are about or were, less than kQuietSeconds ago (as CheckFrame saw them).
     std::string CheckLeftovers();
 
 private:
@@ -77,4 +84,7 @@ private:
     std::vector<Tally> tallies_;
     std::unordered_map<std::string_view, size_t> byKey_;  // index in tallies_ by pool key
     std::optional<Violation> violation_;
+    int framesChecked_ = 0;
+    double clearSince_ = -1.0;  // game time from which CheckFrame saw no monster; -1 while some are about
+    bool leftoversChecked_ = false;
 };
