@@ -155,6 +155,12 @@ std::string BattleInvariants::CheckActors() {
         }
     }
     if (const void* twice = Twice(seen_)) return static_cast<const Actor*>(twice)->gameObject().name + " is listed twice";
+    // The main hero's position in the party, which the switch counts on.
+    if (const Actor* main = manager->_currentPlayer.Get(); main && !main->IsDead()) {
+        const int i = manager->_currentPlayerIdx;
+        if (i < 0 || i >= static_cast<int>(manager->_player.size()) || manager->_player[static_cast<size_t>(i)] != main)
+            return "the main hero " + main->gameObject().name + " is not at its index " + std::to_string(i) + " in the party";
+    }
 
     const ObjectPool<Actor>* actors = ActorPool::Instance();
     if (actors) {

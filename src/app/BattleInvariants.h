@@ -10,6 +10,7 @@
 //   step of every death in it: the check runs once per frame, after the whole frame;
 // - every actor on loan is a party member or a listed monster (an unlisted one is never waited
 //   for, fought or returned), and every HP bar on loan belongs to a living party member;
+// - a living main hero stands at _currentPlayerIdx in the party (the switch goes on from there);
 // - the time scale is finite and not negative, 0 exactly while the level-up panel or the options
 //   panel is open;
 // - nothing was logged as an error, and no routine was refused for an inactive object.

@@ -72,6 +72,7 @@ const Planted kFaults[] = {
     {"MonsterListedTwice", true, [] { Manager()._monster.push_back(Manager()._monster.front()); }, " is listed twice"},
     {"MonsterDroppedFromTheList", true, [] { Manager()._monster.erase(Manager()._monster.begin()); },
      "is on loan but neither in the party nor in the monster list"},
+    {"MainHeroIndexStale", false, [] { Manager()._currentPlayerIdx = 0; }, "the main hero FIREBAT is not at its index 0 in the party"},
     {"LentCopyDeactivated", true, [] { FirstMonster().gameObject().SetActive(false); }, "actors: "},
     {"IdleCopyWoken", false, [] { EffectPool::Instance()->Peek("FX_Monster_Death_1")->gameObject().SetActive(true); },
      "effects: FX_Monster_Death_1 has 1 active copies but 0 on loan"},
