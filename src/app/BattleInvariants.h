@@ -31,7 +31,7 @@
 
 class BattleInvariants {
 public:
-    // Long enough for every timed effect, shot and drop of the content to run out.
+    // After the end: long enough for a field cleared by the end to have been clear kQuietSeconds.
     static constexpr int kRunOnFrames = 900;  // 15 s at the sim's 60 frames a second
     // Longer than the longest life of a timed shot or effect (5 s): what a last fight fired is gone.
     static constexpr double kQuietSeconds = 6.0;
@@ -54,8 +54,8 @@ public:
         std::string ToText() const;  // "FIREBAT, seed 3, at 123.45 s: ..."
     };
 
-    // Captures the log from here on (for the error and routine checks): make it before the
-    // battle and keep it until the run is over.
+    // Captures the log from here on (for the error and routine checks): make one per battle,
+    // before it starts, and keep it until the run is over.
     BattleInvariants() = default;
 
     // Makes `options` check after every frame (the caller's afterFrame, if any, runs first) and,
