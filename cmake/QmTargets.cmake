@@ -21,7 +21,13 @@ function(qm_test_folder name dir)
   # build tree, so two checkouts testing at once never share a file name under /tmp.
   set(test_tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}")
   file(MAKE_DIRECTORY "${test_tmp}")
+  set(test_env "QUILLMERE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};SDL_AUDIODRIVER=dummy;TEST_TMPDIR=${test_tmp}")
+  # The soaks (suites named *SoakTest) carry the label "soak": `ctest -L soak` runs them alone,
+  # `ctest -LE soak` leaves them out.
   gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUILLMERE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};SDL_AUDIODRIVER=dummy;TEST_TMPDIR=${test_tmp}")
+    DISCOVERY_TIMEOUT 60 TEST_FILTER "-*SoakTest.*"
+    PROPERTIES ENVIRONMENT "${test_env}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60 TEST_FILTER "*SoakTest.*"
+    PROPERTIES ENVIRONMENT "${test_env}" LABELS soak)
 endfunction()

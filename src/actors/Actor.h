@@ -130,6 +130,7 @@ public:
     void SetState(ActorState state);
     void SetIdle();
     void AttackDelayCheck();
+    // Push the actor away from `attacker` (bosses and the crystal stand).
     void Knockback(qm::Vec3 attacker, float magnitude, bool ratation);
     void HitKnockback(qm::Vec3 attacker, float magnitude, bool ratation);
     void SetSkill();

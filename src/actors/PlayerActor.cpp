@@ -178,7 +178,9 @@ void PlayerActor::SkillCool() {
 }
 
 void PlayerActor::OnClickSkill() {
-    if (!_isSkillReady) return;
+    // A dead hero does nothing until it is rented again; the skill button stays bound to the last
+    // hero when it falls (nobody takes the lead), so a press can still reach it.
+    if (IsDead() || !_isSkillReady) return;
     SetSkill();
     _skillTimer = 0.f;
     _isSkillReady = false;

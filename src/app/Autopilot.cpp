@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputButton.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -44,6 +45,7 @@ constexpr float kRangedHero = 3.f;        // attack ranges above this are ranged
 constexpr float kTooClose = 0.45f;        // a ranged hero backs off inside this share of its range
 constexpr float kLeash = 12.f;            // with nothing near the crystal, stay this close to it
 constexpr float kGuideScanEvery = 0.25f;  // game seconds between two looks for attack guides
+constexpr float kCornerReached = 0.3f;    // a path corner this near is passed: head for the next
 
 bool IsZero(qm::Vec3 v) { return qm::SqrMagnitude(v) < 1e-10f; }
 
@@ -263,8 +265,18 @@ qm::Vec3 Autopilot::Position(PlayerActor& hero) {
     _holding = false;
     // Come at it from the crystal's side: aim at the point between them at the standing range.
     const qm::Vec3 spot = t + Unit(c - t) * std::min(range * kStandAt, qm::Distance(c, t));
-    const qm::Vec3 way = qm::Distance(p, spot) > 0.5f ? spot - p : t - p;
-    return Unit(way);
+    return WayTo(p, qm::Distance(p, spot) > 0.5f ? spot : t);
+}
+
+qm::Vec3 Autopilot::WayTo(qm::Vec3 from, qm::Vec3 goal) {
+    // Along the nav mesh's path, as a player walks round a pillar rather than into it: straight
+    // at the goal, the hero could stand pressed against an obstacle for the rest of the battle.
+    qm::NavigationWorld* navigation = qm::World::Current().FindSystem<qm::NavigationWorld>();
+    if (navigation) navigation->FindPath(from, goal, _path);
+    else _path.clear();
+    for (size_t i = 1; i < _path.size(); ++i)
+        if (qm::Distance(Level(_path[i]), from) > kCornerReached) return Unit(Level(_path[i]) - from);
+    return Unit(goal - from);
 }
 
 void Autopilot::Steer(qm::Vec3 worldDirection) {

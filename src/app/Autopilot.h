@@ -8,8 +8,9 @@
 // marker under the hero (dodging through it when the dodge is ready and the hero faces the way
 // out); fire the skill when it is ready and a monster is near; hand the lead to a healthier hero
 // when the main one is low; otherwise stand between the crystal and the monster nearest to it, at
-// the hero's attack range (attacking happens by itself when the hero stands still), backing off
-// towards the crystal from monsters that come too close to a ranged hero.
+// the hero's attack range (attacking happens by itself when the hero stands still), walking there
+// along the nav mesh's path round the obstacles, backing off towards the crystal from monsters
+// that come too close to a ranged hero.
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ private:
     void FireSkill(PlayerActor& hero);
     void ConsiderSwitch(PlayerActor& hero);
     qm::Vec3 Position(PlayerActor& hero);
+    // The level direction from `from` toward `goal`, round the obstacles when the nav mesh has a path.
+    qm::Vec3 WayTo(qm::Vec3 from, qm::Vec3 goal);
     void Steer(qm::Vec3 worldDirection);
     qm::GameObject* HudObject(const std::string& path) const;
     // Presses the key of the button on that object; false when no key reaches it now.
@@ -69,6 +72,7 @@ private:
     std::vector<Danger> _dangers;
     std::vector<qm::Handle<Guide2D>> _guides;  // the attack guides in the scene at the last look
     std::vector<Guide2D*> _scan;               // reused by that look
+    std::vector<qm::Vec3> _path;               // reused by WayTo
     float _sinceGuideScan = 1e9f;              // look at once
     std::string _held;  // the key pressed last frame, released this one
     float _sinceSwitch = 0.f;

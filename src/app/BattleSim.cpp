@@ -110,6 +110,7 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
 
     int lastWave = 1;
     bool timedOut = false;
+    bool stopped = false;
     while (!recorder.gameOver) {
         if (world.time().time >= options.timeLimit) {
             timedOut = true;
@@ -117,7 +118,10 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
         }
         world.Step(options.frameDelta);
         recorder.Watch();
-        if (options.afterFrame && !options.afterFrame(recorder.gameOver)) break;
+        if (options.afterFrame && !options.afterFrame(recorder.gameOver)) {
+            stopped = true;
+            break;
+        }
         const InGameManager* director = InGameManager::Instance();
         const ActorManager* manager = ActorManager::Instance();
         if (!director || !manager) {
@@ -151,5 +155,10 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
     const Cristal* crystal = world.FindObjectOfType<Cristal>();
     report.crystal_hp = crystal && !crystal->IsDead() ? crystal->_hp : 0.f;
     report.damage = recorder.damage;
+    for (int i = 0; recorder.gameOver && !stopped && i < options.runOnFrames; ++i) {
+        world.Step(options.frameDelta);
+        recorder.Watch();
+        if (options.afterFrame && !options.afterFrame(true)) break;
+    }
     return report;
 }

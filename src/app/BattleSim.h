@@ -27,6 +27,9 @@ struct SimOptions {
     // stops the run). Without recorded input driving the choices, the sim picks the cards.
     std::function<void()> beforeBattle;
     std::function<bool(bool battleOver)> afterFrame;
+    // Frames the scene goes on after the battle has ended, afterFrame still called (with true)
+    // after each, for checks of what the end leaves behind; the report is the end's.
+    int runOnFrames = 0;
     bool pickCards = true;
     bool autopilot = true;  // the Autopilot plays the main hero (and picks the cards)
     CardPolicy cards = CardPolicy::Best;

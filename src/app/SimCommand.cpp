@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/BattleInvariants.h"
 #include "app/BattleSim.h"
 #include "app/SimBatch.h"
 #include "app/SimReplay.h"
@@ -25,6 +27,7 @@ struct SimCommandOptions {
     bool json = false;
     bool stand = false;
     bool progress = false;
+    bool checkInvariants = false;
     std::string plot;
     std::string record;  // --record FILE: also write the (single) battle to FILE
     std::string replay;  // --replay FILE: play FILE back instead
@@ -56,6 +59,8 @@ bool Writable(const std::string& path, std::string& why) {
 std::vector<std::string> Check(SimCommandOptions& o) {
     if (!o.record.empty() && (o.runs != 1 || o.hero == "all"))
         Refuse("--record writes one battle: give one --hero and no --runs");
+    if (o.checkInvariants && (o.runs != 1 || o.hero == "all"))
+        Refuse("--check-invariants checks one battle: give one --hero and no --runs");
     if (o.runs < 1) Refuse("--runs must be at least 1 (got " + std::to_string(o.runs) + ")");
     if (o.jobs < 1) Refuse("--jobs must be at least 1 (got " + std::to_string(o.jobs) + ")");
     if (o.cards == "first") o.sim.cards = CardPolicy::First;
@@ -105,9 +110,15 @@ void Execute(SimCommandOptions& o) {
         o.sim.hero = heroes[0];
         FILE* lines = o.json ? stderr : stdout;
         const BattleSim::WaveLine onWave = [lines](const std::string& line) { std::fprintf(lines, "%s\n", line.c_str()); };
+        std::optional<BattleInvariants> checks;
+        if (o.checkInvariants) checks.emplace().Install(o.sim);
         const auto report = o.record.empty() ? BattleSim::Run(o.sim, onWave, error) : SimReplay::Record(o.sim, o.record, onWave, error);
         if (!report) {
             std::fprintf(stderr, "sim: %s\n", error.c_str());
+            throw CLI::RuntimeError(1);
+        }
+        if (checks && checks->violation()) {
+            std::fprintf(stderr, "sim: invariant broken: %s\n", checks->violation()->ToText().c_str());
             throw CLI::RuntimeError(1);
         }
         std::fputs(o.json ? (report->ToJson() + "\n").c_str() : report->ToText().c_str(), stdout);
@@ -151,10 +162,13 @@ void AddSimCommand(CLI::App& app) {
     command->add_flag("--json", o->json, "print the report as one JSON object");
     command->add_flag("--progress", o->progress, "draw the progress bar even when stderr is not a terminal");
     command->add_option("--plot", o->plot, "draw the survival curves and the spread of waves into FILE (.png or .svg)");
+    command->add_flag("--check-invariants", o->checkInvariants,
+                      "check the battle's invariants after every frame (see BattleInvariants); exit 1 at the first broken one");
     command->add_option("--record", o->record, "also write the run to FILE, to replay it later");
     command->add_option("--replay", o->replay, "play FILE back headless and check it against its recording; exit 1 when it differs")
         ->excludes("--seed")->excludes("--time-limit")->excludes("--record")->excludes("--json")->excludes("--runs")
-        ->excludes("--jobs")->excludes("--plot")->excludes("--cards")->excludes("--no-autopilot");
+        ->excludes("--jobs")->excludes("--plot")->excludes("--cards")->excludes("--no-autopilot")
+        ->excludes("--check-invariants");
     command->callback([command, o] {
         if (!o->replay.empty()) throw CLI::RuntimeError(SimReplay::Run(o->replay, command->count("--hero") ? o->hero : ""));
         Execute(*o);

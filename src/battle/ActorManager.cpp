@@ -226,6 +226,11 @@ void ActorManager::OnDieEventHandler(Actor* deadActor) {
     if (deadActor->_allianceType == AllianceType::Player) {
         MGSound::Instance()->PlayEffectSound("dead");
         deadActor->AttackStopCorutine();
+        // _currentPlayerIdx is the main hero's position: a member leaving before it moves the main
+        // hero up one, and the index with it (else the switch could pick the main hero again).
+        // The main hero leaving keeps it, so the role goes on past the removed entry.
+        const auto at = std::find(_player.begin(), _player.end(), deadActor);
+        if (at != _player.end() && at - _player.begin() < _currentPlayerIdx) --_currentPlayerIdx;
         RemoveActor(_player, deadActor);
         if (_currentPlayer == deadActor) SetCurrentPlayer();
         if (deadActor->_unitType != UnitType::Cristal)

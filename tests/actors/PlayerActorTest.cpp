@@ -7,6 +7,7 @@
 #include "actors/PlayerActor.h"
 #include "battle/ActorManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "lobby/CharacterManager.h"
 #include "support/BattleFixture.h"
@@ -148,6 +149,20 @@ TEST_F(PlayerActorTest, ADeadHeroRefusesHitsAndStandsStill) {
     EXPECT_TRUE(main->IsDead());
     EXPECT_FALSE(main->_hpBar);
     EXPECT_FALSE(main->BeHit(5.f, nullptr));
+}
+
+// The skill button stays bound to the last hero when it falls (nobody takes the lead), and a
+// press still reaches it: a dead hero does nothing, not even try to start its skill on its
+// pooled, inactive copy.
+TEST_F(PlayerActorTest, ASkillPressReachingADeadHeroDoesNothing) {
+    main->_isSkillReady = true;
+    main->BeHit(main->_hp, nullptr);
+    ASSERT_TRUE(main->IsDead());
+    ASSERT_FALSE(main->gameObject().activeSelf()) << "back in the pool";
+    LogCapture log;
+    main->OnClickSkill();
+    EXPECT_FALSE(log.ContainsSubstring("Routine couldn't be started"));
+    EXPECT_TRUE(main->_isSkillReady) << "the press was not taken";
 }
 
 }  // namespace

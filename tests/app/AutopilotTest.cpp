@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "actors/ActorPool.h"
 #include "actors/PlayerActor.h"
 #include "app/Autopilot.h"
 #include "app/BattleRecorder.h"
@@ -165,6 +166,35 @@ TEST_F(AutopilotBattleTest, StepsOutOfAMarkerUnderTheHero) {
     };
     EXPECT_TRUE(RunUntil([&] { return distance() > 1.5f; }, 2.f)) << "still " << distance() << " from the marker's centre";
     (void)pilot;
+}
+
+// A monster standing west of the Pillar ((2, 9.5), 1.2 across) and the hero pressed against the
+// pillar's east face: the straight way to the hero's standing spot runs into the pillar, where a
+// pilot steering straight stood for the rest of the battle. The pilot walks round it.
+TEST_F(AutopilotBattleTest, WalksRoundThePillarToAMonsterBehindIt) {
+    world.CreateObject("Autopilot").AddComponent<Autopilot>();
+    RunFrames(1);
+    ASSERT_TRUE(manager->_monster.empty()) << "the first wave comes later";
+    Actor* monster = ActorPool::Instance()->RentalObject("Goblin");
+    ASSERT_NE(monster, nullptr);
+    monster->transform().SetPosition(qm::Vec3(-3.44f, 0.1f, 11.83f));
+    monster->DieEventHandler.Set(manager, &ActorManager::OnDieEventHandler);
+    monster->InitActor();
+    monster->_attackRange = 30.f;  // it swings where it stands, never coming closer
+    monster->_isImmortal = true;
+    manager->_monster.emplace_back(monster);
+    PlayerActor* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    hero->transform().SetPosition(qm::Vec3(3.17f, 0.1f, 9.2f));
+    const auto apart = [&] {
+        qm::Vec3 d = hero->transform().position() - monster->transform().position();
+        d.y = 0.f;
+        return qm::Magnitude(d);
+    };
+    const float reach = hero->_attackRange + monster->_bodyRadius;
+    EXPECT_TRUE(RunUntil([&] { return apart() <= reach; }, 6.f)) << "still " << apart() << " apart, hero at "
+                                                                 << hero->transform().position().x << ", "
+                                                                 << hero->transform().position().z;
 }
 
 // Runs to the first level-up, lets a pilot with `policy` pick, and checks the pick is the card

@@ -54,6 +54,8 @@ TEST(SimCommandTest, BadOptionsAreRefusedBeforeAnyBattle) {
         {{"--plot", "waves.pdf"}, "must end in .png or .svg"},
         {{"--plot", "/"}, "must end in .png or .svg"},
         {{"--plot", Folder()}, "is a folder"},
+        {{"--check-invariants", "--runs", "2"}, "--check-invariants checks one battle: give one --hero and no --runs"},
+        {{"--hero", "all", "--check-invariants"}, "--check-invariants checks one battle"},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.args.front() + " " + c.args[1]);

@@ -152,6 +152,25 @@ TEST_F(PartyTest, SwitchingCyclesThroughTheHeroes) {
     EXPECT_EQ(b->_playerType, PlayerType::Sub);
 }
 
+// The main hero's index follows it when a member before it leaves, so the switch goes on to the
+// next hero instead of picking the main one again.
+TEST_F(PartyTest, ASubHeroFallingBeforeTheMainKeepsTheSwitchGoingOn) {
+    manager->InitActor(2);
+    manager->InitActor(3);
+    PlayerActor* a = Hero(1);
+    PlayerActor* b = Hero(2);
+    PlayerActor* c = Hero(3);
+    manager->OnClickSwichPlayer();
+    ASSERT_EQ(manager->_currentPlayer.Get(), b);
+    a->BeHit(1e9f, nullptr);
+    ASSERT_EQ(manager->_player.size(), 3u);
+    EXPECT_EQ(manager->_player.at(static_cast<size_t>(manager->_currentPlayerIdx)).Get(), b);
+    manager->OnClickSwichPlayer();
+    EXPECT_EQ(manager->_currentPlayer.Get(), c);
+    EXPECT_EQ(c->_playerType, PlayerType::Main);
+    EXPECT_EQ(b->_playerType, PlayerType::Sub);
+}
+
 TEST_F(PartyTest, TheLastHeroFallingEndsTheBattleOnceASecondLater) {
     auto& counter = MakeObject("Hud").AddComponent<CallCounter>();
     manager->OnGameOverHandler.Set(&counter, &CallCounter::Call);

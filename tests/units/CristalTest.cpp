@@ -3,6 +3,7 @@
 #include "battle/ActorManager.h"
 #include "battle/HpBar.h"
 #include "battle/MNUi.h"
+#include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "units/Cristal.h"
 #include "units/UnitFixture.h"
@@ -116,6 +117,19 @@ TEST_F(CristalTest, ImmortalAbsorbsWithoutShakingThenTakesTheNextHit) {
     EXPECT_TRUE(cristal->BeHit(500.f, nullptr));
     EXPECT_EQ(cristal->_hp, 1500.f);
     EXPECT_TRUE(cristal->_hitShake.IsPlaying());
+}
+
+// A monster's splash knocks back every player-side actor around it, the crystal among them. The
+// crystal stands: no jump off its spot (to height 1), no CC state, which it has no animator to show.
+TEST_F(CristalTest, KnockbackAndHitKnockbackLeaveItWhereItStands) {
+    cristal->transform().SetPosition(Vec3(0.f, 0.f, -6.f));
+    qm::LogCapture log;
+    cristal->Knockback(Vec3(1.f, 0.f, -6.f), 0.5f, false);
+    cristal->HitKnockback(Vec3(0.f, 0.f, -5.f), 2.f, false);
+    RunSeconds(0.6f);
+    EXPECT_EQ(cristal->transform().position(), Vec3(0.f, 0.f, -6.f));
+    EXPECT_NE(cristal->_actorState, ActorState::CC);
+    EXPECT_EQ(log.Count(qm::LogLevel::Error), 0);
 }
 
 TEST_F(CristalTest, FindGivesTheStandingCrystalOnly) {
