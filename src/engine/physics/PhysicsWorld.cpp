@@ -37,12 +37,55 @@ constexpr int kMaxSlides = 16;
 int LayerOf(const GameObject& o) { return LayerMatrix::ValidLayer(o.layer) ? o.layer : 0; }
 
 // Every heap allocation Bullet makes goes through here, so benchmarks can hold steps to none.
+// Small blocks (the broadphase's tree nodes and proxies) are kept when freed and handed out
+// again: Bullet frees a tree node and takes a new one each time an object moves between the
+// broadphase's trees of moving and fixed objects, as a parked collider does when it comes back.
+// Only blocks that come from malloc count. Each block carries its size class in a header.
 std::atomic<long long> g_bulletAllocations{0};
+constexpr size_t kBlockHeader = 16;  // keeps malloc's 16-byte alignment
+constexpr size_t kClassBytes = 32;
+constexpr size_t kSmallClasses = 8;  // blocks up to 256 bytes are kept
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_freeBlocks[kSmallClasses + 1] = {};
+std::atomic_flag g_freeBlocksLock = ATOMIC_FLAG_INIT;
+struct FreeBlocksLock {
+    FreeBlocksLock() {
+        while (g_freeBlocksLock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~FreeBlocksLock() { g_freeBlocksLock.clear(std::memory_order_release); }
+};
 void* CountedAlloc(size_t size) {
+    const size_t sizeClass = size == 0 ? 1 : (size + kClassBytes - 1) / kClassBytes;
+    const bool small = sizeClass <= kSmallClasses;
+    if (small) {
+        FreeBlocksLock lock;
+        if (FreeBlock* b = g_freeBlocks[sizeClass]) {
+            g_freeBlocks[sizeClass] = b->next;
+            return b;
+        }
+    }
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+    auto* base = static_cast<unsigned char*>(std::malloc(kBlockHeader + (small ? sizeClass * kClassBytes : size)));
+    if (!base) return nullptr;
+    *reinterpret_cast<size_t*>(base) = small ? sizeClass : 0;
+    return base + kBlockHeader;
 }
-void CountedFree(void* p) { std::free(p); }
+void CountedFree(void* p) {
+    if (!p) return;
+    unsigned char* base = static_cast<unsigned char*>(p) - kBlockHeader;
+    const size_t sizeClass = *reinterpret_cast<const size_t*>(base);
+    if (sizeClass == 0) {
+        std::free(base);
+        return;
+    }
+    FreeBlocksLock lock;
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = g_freeBlocks[sizeClass];
+    g_freeBlocks[sizeClass] = b;
+}
 [[maybe_unused]] const bool g_countingBullet = (btAlignedAllocSetCustom(CountedAlloc, CountedFree), true);
 
 // Trigger pairs are tested after the step on the new poses; pairs with nothing dynamic need no
@@ -93,11 +136,13 @@ public:
         btDiscreteDynamicsWorld::computeOverlappingPairs();
         pass_ = pass_ == std::numeric_limits<int>::max() ? 0 : pass_ + 1;
     }
-    // Bullet's collision pass inside the step feeds contacts of dynamic bodies only (trigger
-    // pairs are tested after the step on the new poses): with none in the world, the pass after
-    // the step is the only one, and every mover is sent once a step instead of twice.
-    void performDiscreteCollisionDetection() override {
-        if (dynamicBodies_ > 0) btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    // Bullet's step moves dynamic bodies and feeds their contacts (trigger pairs are tested after
+    // the step on the new poses); kinematic bodies only have their velocity taken from their move,
+    // which stepSimulation does before this. With no dynamic body in the world the step has
+    // nothing to do: its collision pass, islands and solver are skipped, and the pass after the
+    // step is the only one, so every mover is sent once a step instead of twice.
+    void internalSingleStepSimulation(btScalar timeStep) override {
+        if (dynamicBodies_ > 0) btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         if (!body->isStaticOrKinematicObject()) ++dynamicBodies_;
@@ -107,11 +152,17 @@ public:
         if (!body->isStaticOrKinematicObject()) --dynamicBodies_;
         btDiscreteDynamicsWorld::removeRigidBody(body);
     }
-    // An object moved between steps (a slide, a parking): its box goes now, so later moves and
-    // queries meet it there.
+    // An object moved between steps (a slide, a return from parking): its box goes now, so
+    // later moves and queries meet it there.
     void Moved(btCollisionObject& o) {
         o.setUserIndex3(pass_);
         Send(o);
+    }
+    // An object taken to its parking place: its box goes now, and from then on it is left alone
+    // (it settles among the fixed objects) until it comes back.
+    void Parked(btCollisionObject& o) {
+        Send(o);
+        o.setUserIndex3(kNotMover);
     }
 
 private:
@@ -434,8 +485,7 @@ struct PhysicsWorld::Impl {
     // that is returned and rented again costs no broadphase proxy: its pairs end (no events),
     // its group and mask become 0 and its user index -1, which every pair, query and sweep of
     // the service refuses, and it waits far below the level in a place of its own, where no
-    // box the broadphase moves comes near it. Parked objects are movers: they stay in the
-    // broadphase's moving tree, so coming back never moves them between its trees either.
+    // box the broadphase moves comes near it. It is no mover while parked: no pass sends it.
     void Park(ColliderRec& r, int index) {
         if (!r.loose) return;
         btCollisionObject& o = *r.object;
@@ -450,7 +500,7 @@ struct PhysicsWorld::Impl {
         lot.setOrigin(btVector3(kLotSpacing * static_cast<float>(index % kLotRow), kLotDepth,
                                 kLotSpacing * static_cast<float>(index / kLotRow)));
         o.setWorldTransform(lot);
-        world.Moved(o);
+        world.Parked(o);
         r.loose = false;
         r.parked = true;
     }
