@@ -14,6 +14,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/LayeredBroadphase.h"
 #include "engine/physics/internal/ShapeOverlap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
@@ -336,7 +337,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher;
     PairFilter pairFilter;  // before the cache, which points at it
     btHashedOverlappingPairCache pairs;
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
 
@@ -449,7 +450,11 @@ struct PhysicsWorld::Impl {
     static int Mask(uint64_t filter) { return static_cast<int>(static_cast<uint32_t>(filter)); }
 
     void AddLoose(ColliderRec& r, int index) {
-        if (r.parked && r.object->getCollisionShape() != r.shape.get()) RemoveLoose(r);
+        // The broadphase files an object by its layer: one back on another layer (or with
+        // another shape) goes in anew.
+        if (r.parked && (r.object->getCollisionShape() != r.shape.get() ||
+                         Group(FilterOf(r.c->gameObject())) != Group(r.filter)))
+            RemoveLoose(r);
         if (!r.object) r.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *r.object;
         o.setCollisionShape(r.shape.get());

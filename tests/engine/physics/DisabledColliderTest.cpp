@@ -209,6 +209,29 @@ TEST_F(DisabledColliderTest, BackInPlayItMeetsWhatIsThereNowAndFollowsTheMatrix)
     }
 }
 
+// Back on a layer its old one was kept apart from: what moves on a layer that meets the new one
+// finds it, and what meets only the old one does not.
+TEST_F(DisabledColliderTest, BackOnAnotherLayerItIsMetAsThatLayer) {
+    physics().SetLayersMeet(0, 9, false);
+    physics().SetLayersMeet(5, 7, false);
+    GameObject& zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 9);
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    Steps(2);
+    zone.SetActive(false);
+    Steps(2);
+    zone.layer = 7;
+    zone.SetActive(true);
+    Steps(2);
+    GameObject& meets = Shot("meets", {-3, 0, -0.6f}, 0.2f, {5, 0, 0}, 0);     // 0 meets 7, not 9
+    GameObject& keptOut = Shot("kept out", {3, 0, 0.6f}, 0.2f, {-5, 0, 0}, 5);  // 5 meets 9, not 7
+    Steps(60);  // both cross the zone, 0.1 a step
+    EXPECT_EQ(Probe(meets).Count("enter:zone"), 1);
+    EXPECT_EQ(Probe(meets).Count("exit:zone"), 1);
+    EXPECT_TRUE(Probe(keptOut).events.empty());
+    EXPECT_EQ(Probe(zone).Count("enter:meets"), 1);
+    EXPECT_EQ(Probe(zone).Count("enter:kept out"), 0);
+}
+
 // Pooled shots returned and rented again at new places every step, among a wall and a mover.
 TEST_F(DisabledColliderTest, ReturningAndRentingAllocatesNothingOnceWarm) {
     Random::Seed(3);
