@@ -23,6 +23,15 @@ void ListRemove(T* item, T*& list) {
     if (item->links[1]) item->links[1]->links[0] = item->links[0];
 }
 
+// Calls f(layer) for each set bit of `bits`, lowest first.
+template <class F>
+void ForEachBit(uint64_t bits, F f) {
+    while (bits) {
+        f(__builtin_ctzll(bits));
+        bits &= bits - 1;
+    }
+}
+
 // Cleanup looks at this share (percent) of the pairs each pass, or at least as many as formed.
 constexpr int kCleanupShare = 10;
 // Fixed trees are optimised by this share (percent) of their leaves after objects settle there.
@@ -61,6 +70,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     p->m_uniqueId = ++nextId_;
     p->leaf = t.moving.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), p);
     ListAppend<btDbvtProxy>(p, t.stages[stage_]);
+    Mark(layer);
     Collide(*p);
     return p;
 }
@@ -71,6 +81,7 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
     (p->stage == kStages ? t.fixed : t.moving).remove(p->leaf);
     ListRemove<btDbvtProxy>(p, t.stages[p->stage]);
     pairs_->removeOverlappingPairsContainingProxy(p, dispatcher);
+    Mark(p->layer);
     p->~Proxy();
     btAlignedFree(p);
     needCleanup_ = true;
@@ -103,13 +114,18 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
 
 void LayeredBroadphase::Collide(Proxy& p) {
     PairAdder adder(*pairs_, newPairs_);
-    const auto mask = static_cast<unsigned>(p.m_collisionFilterMask);
-    for (int layer = 0; layer <= kShared; ++layer) {
-        if (layer < kShared && !(mask & (1u << layer))) continue;
+    const uint64_t meets = static_cast<uint32_t>(p.m_collisionFilterMask) | (uint64_t{1} << kShared);
+    ForEachBit(used_ & meets, [&](int layer) {
         Trees& t = trees_[layer];
         if (t.fixed.m_root) t.fixed.collideTTpersistentStack(t.fixed.m_root, p.leaf, adder);
         if (t.moving.m_root) t.moving.collideTTpersistentStack(t.moving.m_root, p.leaf, adder);
-    }
+    });
+}
+
+void LayeredBroadphase::Mark(int layer) {
+    const Trees& t = trees_[layer];
+    const uint64_t bit = uint64_t{1} << layer;
+    used_ = t.moving.m_root || t.fixed.m_root ? used_ | bit : used_ & ~bit;
 }
 
 void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -124,13 +140,13 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
         void Process(const btDbvtNode* leaf) override { cb.process(static_cast<Proxy*>(leaf->data)); }
         btBroadphaseRayCallback& cb;
     } tester(callback);
-    for (Trees& t : trees_) {
-        for (btDbvt* tree : {&t.moving, &t.fixed}) {
+    ForEachBit(used_, [&](int layer) {
+        for (btDbvt* tree : {&trees_[layer].moving, &trees_[layer].fixed}) {
             if (!tree->m_root) continue;
             tree->rayTestInternal(tree->m_root, rayFrom, rayTo, callback.m_rayDirectionInverse, callback.m_signs,
                                   callback.m_lambda_max, aabbMin, aabbMax, rayStack_, tester);
         }
-    }
+    });
 }
 
 void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
@@ -140,10 +156,11 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
         btBroadphaseAabbCallback& cb;
     } tester(callback);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    for (Trees& t : trees_) {
+    ForEachBit(used_, [&](int layer) {
+        Trees& t = trees_[layer];
         if (t.moving.m_root) t.moving.collideTV(t.moving.m_root, bounds, tester);
         if (t.fixed.m_root) t.fixed.collideTV(t.fixed.m_root, bounds, tester);
-    }
+    });
 }
 
 void LayeredBroadphase::MoveToFixed(Trees& t) {
@@ -183,16 +200,17 @@ void LayeredBroadphase::RemoveParted(btDispatcher* dispatcher) {
 }
 
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    for (Trees& t : trees_) {
+    ForEachBit(used_, [&](int layer) {
+        Trees& t = trees_[layer];
         t.moving.optimizeIncremental(1);
         if (t.fixedLeft) {
             const int count = 1 + t.fixed.m_leaves * kFixedOptimiseShare / 100;
             t.fixed.optimizeIncremental(count);
             t.fixedLeft = std::max(0, t.fixedLeft - count);
         }
-    }
+    });
     stage_ = (stage_ + 1) % kStages;
-    for (Trees& t : trees_) MoveToFixed(t);
+    ForEachBit(used_, [&](int layer) { MoveToFixed(trees_[layer]); });
     if (needCleanup_) RemoveParted(dispatcher);
     newPairs_ = 1;
     needCleanup_ = false;

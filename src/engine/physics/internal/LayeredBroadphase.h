@@ -10,6 +10,8 @@
 // Ray and box queries visit every tree (their callbacks choose).
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
+
 namespace qm {
 
 class LayeredBroadphase : public btBroadphaseInterface {
@@ -50,11 +52,14 @@ private:
 
     // Adds the pairs of `p`'s box with every box it meets.
     void Collide(Proxy& p);
+    // Notes whether the trees of `layer` hold anything: queries and searches visit only those.
+    void Mark(int layer);
     void MoveToFixed(Trees& t);
     void RemoveParted(btDispatcher* dispatcher);
 
     btOverlappingPairCache* pairs_;
     Trees trees_[kShared + 1];
+    uint64_t used_ = 0;  // bit per layer whose trees hold an object
     int stage_ = 0;
     int nextId_ = 0;
     int newPairs_ = 1;
