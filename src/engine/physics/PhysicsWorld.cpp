@@ -318,7 +318,8 @@ struct PhysicsWorld::Impl {
 
     Impl()
         : config(PoolSizes()), dispatcher(&config, kManifoldPool), broadphase(&pairs),
-          world(&dispatcher, &broadphase, &solver, &config), tracker(serials), queries(world, colliderPtrs) {
+          world(&dispatcher, &broadphase, &solver, &config), tracker(serials),
+          queries(world, broadphase, colliderPtrs) {
         PrimePairCache(pairs, dispatcher);
         pairs.setOverlapFilterCallback(&pairFilter);  // after priming: the stand-ins have no objects
         manifolds.reserve(8);  // a pair's manifolds, read per trigger pair
@@ -450,10 +451,11 @@ struct PhysicsWorld::Impl {
     static int Mask(uint64_t filter) { return static_cast<int>(static_cast<uint32_t>(filter)); }
 
     void AddLoose(ColliderRec& r, int index) {
-        // The broadphase files an object by its layer: one back on another layer (or with
-        // another shape) goes in anew.
+        // The broadphase files an object by its layer and kind: one back on another layer, as
+        // a trigger instead of a solid or the other way round, or with another shape goes in anew.
         if (r.parked && (r.object->getCollisionShape() != r.shape.get() ||
-                         Group(FilterOf(r.c->gameObject())) != Group(r.filter)))
+                         Group(FilterOf(r.c->gameObject())) != Group(r.filter) ||
+                         r.object->hasContactResponse() == r.c->isTrigger))
             RemoveLoose(r);
         if (!r.object) r.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *r.object;
@@ -849,6 +851,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     const float distance = std::min(maxDistance, kRayLimit);
     const Vec3 to = origin + direction / len * distance;
     RayCallback cb(Bt(origin), Bt(to), layerMask, hitTriggers);
+    const LayeredBroadphase::Scope scope(impl_->broadphase, layerMask,
+                                         hitTriggers ? LayeredBroadphase::kAllKinds : LayeredBroadphase::kSolids);
     impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit()) return false;
     hit.point = Qm(cb.m_hitPointWorld);

@@ -232,6 +232,25 @@ TEST_F(DisabledColliderTest, BackOnAnotherLayerItIsMetAsThatLayer) {
     EXPECT_EQ(Probe(zone).Count("enter:kept out"), 0);
 }
 
+// Made a trigger while out of play: a mover walking into it hears it as one.
+TEST_F(DisabledColliderTest, BackAsATriggerItIsMetAsATrigger) {
+    GameObject& zone = Box("zone", {0, 0, 0}, {2, 4, 2});
+    Steps(2);
+    zone.SetActive(false);
+    Steps(2);
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    zone.SetActive(true);
+    GameObject& mover = Mover("mover", {-3, 0, 0}, 0.4f);
+    Steps(2);
+    for (int i = 0; i < 50; ++i) {  // 0.1 a step, to x = 2
+        physics().MoveAndSlide(*mover.GetComponent<PhysicsBody>(), {5, 0, 0}, world.time().fixedDeltaTime);
+        Steps(1);
+    }
+    EXPECT_NEAR(mover.transform().position().x, 2.f, 1e-3f);  // through it: triggers do not block
+    EXPECT_EQ(Probe(mover).Count("enter:zone"), 1);
+    EXPECT_EQ(Probe(zone).Count("enter:mover"), 1);
+}
+
 // Pooled shots returned and rented again at new places every step, among a wall and a mover.
 TEST_F(DisabledColliderTest, ReturningAndRentingAllocatesNothingOnceWarm) {
     Random::Seed(3);

@@ -40,10 +40,27 @@ constexpr int kFixedOptimiseShare = 1;
 }  // namespace
 
 struct LayeredBroadphase::Proxy : btDbvtProxy {
-    Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, int trees)
-        : btDbvtProxy(low, high, user, group, mask), layer(trees) {}
-    int layer;  // index of its trees
+    Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, int l, int k)
+        : btDbvtProxy(low, high, user, group, mask), layer(l), kind(k) {}
+    int layer, kind;  // of its trees
 };
+
+LayeredBroadphase::Scope::Scope(LayeredBroadphase& broadphase, uint32_t layers, unsigned kinds)
+    : broadphase_(broadphase), layers_(broadphase.queryLayers_), kinds_(broadphase.queryKinds_) {
+    broadphase.queryLayers_ = layers | (uint64_t{1} << kShared);
+    broadphase.queryKinds_ = kinds;
+}
+
+LayeredBroadphase::Scope::~Scope() {
+    broadphase_.queryLayers_ = layers_;
+    broadphase_.queryKinds_ = kinds_;
+}
+
+template <class F>
+void LayeredBroadphase::ForEachTrees(uint64_t layers, unsigned kinds, F f) {
+    for (int kind = 0; kind < kKinds; ++kind)
+        if (kinds & (1u << kind)) ForEachBit(used_[kind] & layers, [&](int layer) { f(trees_[layer][kind]); });
+}
 
 struct LayeredBroadphase::PairAdder : btDbvt::ICollide {
     PairAdder(btOverlappingPairCache& p, int& n) : pairs(p), added(n) {}
@@ -64,24 +81,27 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
                                                   void* userPtr, int group, int mask, btDispatcher*) {
     const auto bits = static_cast<unsigned>(group);
     const int layer = bits != 0 && (bits & (bits - 1)) == 0 ? __builtin_ctz(bits) : kShared;
-    auto* p = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask, layer);
-    Trees& t = trees_[layer];
+    // The object's kind is set before it joins, and a change of kind joins it anew.
+    const auto* o = static_cast<const btCollisionObject*>(userPtr);
+    const int kind = !o->hasContactResponse() ? kTrigger : !o->isStaticOrKinematicObject() ? kDynamic : kFixedSolid;
+    auto* p = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask, layer, kind);
+    Trees& t = trees_[layer][kind];
     p->stage = stage_;
     p->m_uniqueId = ++nextId_;
     p->leaf = t.moving.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), p);
     ListAppend<btDbvtProxy>(p, t.stages[stage_]);
-    Mark(layer);
+    Mark(layer, kind);
     Collide(*p);
     return p;
 }
 
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     auto* p = static_cast<Proxy*>(proxy);
-    Trees& t = trees_[p->layer];
+    Trees& t = trees_[p->layer][p->kind];
     (p->stage == kStages ? t.fixed : t.moving).remove(p->leaf);
     ListRemove<btDbvtProxy>(p, t.stages[p->stage]);
     pairs_->removeOverlappingPairsContainingProxy(p, dispatcher);
-    Mark(p->layer);
+    Mark(p->layer, p->kind);
     p->~Proxy();
     btAlignedFree(p);
     needCleanup_ = true;
@@ -90,7 +110,7 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher*) {
     auto* p = static_cast<Proxy*>(proxy);
-    Trees& t = trees_[p->layer];
+    Trees& t = trees_[p->layer][p->kind];
     btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     bool refiled = true;
     if (p->stage == kStages) {  // back among the moving
@@ -115,17 +135,18 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
 void LayeredBroadphase::Collide(Proxy& p) {
     PairAdder adder(*pairs_, newPairs_);
     const uint64_t meets = static_cast<uint32_t>(p.m_collisionFilterMask) | (uint64_t{1} << kShared);
-    ForEachBit(used_ & meets, [&](int layer) {
-        Trees& t = trees_[layer];
+    // Two static or kinematic solids never pair (the service's pair filter): only what needs it.
+    const unsigned kinds = p.kind == kFixedSolid ? (1u << kTrigger) | (1u << kDynamic) : kAllKinds;
+    ForEachTrees(meets, kinds, [&](Trees& t) {
         if (t.fixed.m_root) t.fixed.collideTTpersistentStack(t.fixed.m_root, p.leaf, adder);
         if (t.moving.m_root) t.moving.collideTTpersistentStack(t.moving.m_root, p.leaf, adder);
     });
 }
 
-void LayeredBroadphase::Mark(int layer) {
-    const Trees& t = trees_[layer];
+void LayeredBroadphase::Mark(int layer, int kind) {
+    const Trees& t = trees_[layer][kind];
     const uint64_t bit = uint64_t{1} << layer;
-    used_ = t.moving.m_root || t.fixed.m_root ? used_ | bit : used_ & ~bit;
+    used_[kind] = t.moving.m_root || t.fixed.m_root ? used_[kind] | bit : used_[kind] & ~bit;
 }
 
 void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -140,8 +161,8 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
         void Process(const btDbvtNode* leaf) override { cb.process(static_cast<Proxy*>(leaf->data)); }
         btBroadphaseRayCallback& cb;
     } tester(callback);
-    ForEachBit(used_, [&](int layer) {
-        for (btDbvt* tree : {&trees_[layer].moving, &trees_[layer].fixed}) {
+    ForEachTrees(queryLayers_, queryKinds_, [&](Trees& t) {
+        for (btDbvt* tree : {&t.moving, &t.fixed}) {
             if (!tree->m_root) continue;
             tree->rayTestInternal(tree->m_root, rayFrom, rayTo, callback.m_rayDirectionInverse, callback.m_signs,
                                   callback.m_lambda_max, aabbMin, aabbMax, rayStack_, tester);
@@ -156,8 +177,7 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
         btBroadphaseAabbCallback& cb;
     } tester(callback);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    ForEachBit(used_, [&](int layer) {
-        Trees& t = trees_[layer];
+    ForEachTrees(queryLayers_, queryKinds_, [&](Trees& t) {
         if (t.moving.m_root) t.moving.collideTV(t.moving.m_root, bounds, tester);
         if (t.fixed.m_root) t.fixed.collideTV(t.fixed.m_root, bounds, tester);
     });
@@ -200,8 +220,8 @@ void LayeredBroadphase::RemoveParted(btDispatcher* dispatcher) {
 }
 
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    ForEachBit(used_, [&](int layer) {
-        Trees& t = trees_[layer];
+    constexpr uint64_t kAllLayers = ~uint64_t{0};
+    ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) {
         t.moving.optimizeIncremental(1);
         if (t.fixedLeft) {
             const int count = 1 + t.fixed.m_leaves * kFixedOptimiseShare / 100;
@@ -210,7 +230,7 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
         }
     });
     stage_ = (stage_ + 1) % kStages;
-    ForEachBit(used_, [&](int layer) { MoveToFixed(trees_[layer]); });
+    ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) { MoveToFixed(t); });
     if (needCleanup_) RemoveParted(dispatcher);
     newPairs_ = 1;
     needCleanup_ = false;
@@ -219,30 +239,20 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
     bool any = false;
     btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
-    for (const Trees& t : trees_) {
-        for (const btDbvt* tree : {&t.moving, &t.fixed}) {
-            if (!tree->m_root) continue;
-            if (any)
-                Merge(bounds, tree->m_root->volume, bounds);
-            else
-                bounds = tree->m_root->volume;
-            any = true;
+    for (const auto& layer : trees_) {
+        for (const Trees& t : layer) {
+            for (const btDbvt* tree : {&t.moving, &t.fixed}) {
+                if (!tree->m_root) continue;
+                if (any)
+                    Merge(bounds, tree->m_root->volume, bounds);
+                else
+                    bounds = tree->m_root->volume;
+                any = true;
+            }
         }
     }
     aabbMin = bounds.Mins();
     aabbMax = bounds.Maxs();
-}
-
-int LayeredBroadphase::MovingCount() const {
-    int n = 0;
-    for (const Trees& t : trees_) n += t.moving.m_leaves;
-    return n;
-}
-
-int LayeredBroadphase::FixedCount() const {
-    int n = 0;
-    for (const Trees& t : trees_) n += t.fixed.m_leaves;
-    return n;
 }
 
 }  // namespace qm

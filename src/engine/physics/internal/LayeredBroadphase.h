@@ -1,13 +1,15 @@
 #pragma once
 // The physics service's broadphase: Bullet's dynamic bounding-volume trees, one pair of trees
-// (moving objects, fixed objects) per layer. An object is filed in the trees of its layer (its
-// broadphase group, one bit) and searches for new pairs only in the trees of the layers its
-// mask meets, so a crowd on a layer that does not meet itself, or shots flying through it,
-// never walk each other's boxes. Objects whose group is not one layer bit (none, or several)
-// share one more pair of trees that every search visits. Otherwise it keeps Bullet's own
-// rules: a box is re-filed only when it leaves the box it was filed with, an object not sent
-// for two passes moves to the fixed tree, pairs whose boxes part are removed a share at a time.
-// Ray and box queries visit every tree (their callbacks choose).
+// (moving objects, fixed objects) per layer and kind of object (trigger, dynamic solid, static
+// or kinematic solid). An object is filed in the trees of its layer (its broadphase group, one
+// bit) and kind, and searches for new pairs only in the trees of the layers its mask meets and
+// of the kinds it can pair with (a static or kinematic solid pairs only with triggers and
+// dynamic bodies), so a crowd, and shots flying through a crowd their layer does not meet, never
+// walk each other's boxes. Objects whose group is not one layer bit (none, or several) share one
+// more set of trees that every search visits. Otherwise it keeps Bullet's own rules: a box is
+// re-filed only when it leaves the box it was filed with, an object not sent for two passes
+// moves to the fixed tree, pairs whose boxes part are removed a share at a time. Ray and box
+// queries visit every tree, or those a Scope names (their callbacks still choose).
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -16,6 +18,26 @@ namespace qm {
 
 class LayeredBroadphase : public btBroadphaseInterface {
 public:
+    enum Kind { kTrigger, kDynamic, kFixedSolid, kKinds };  // kFixedSolid: a static or kinematic solid
+    static constexpr unsigned kAllKinds = (1u << kKinds) - 1;
+    static constexpr unsigned kSolids = (1u << kDynamic) | (1u << kFixedSolid);
+    static constexpr unsigned kBlockers = 1u << kFixedSolid;
+
+    // While it lives, ray and box queries visit only the trees of `layers` (bit per layer) and
+    // `kinds` (bit per Kind): what the query's callback would refuse anyway.
+    class Scope {
+    public:
+        Scope(LayeredBroadphase& broadphase, uint32_t layers, unsigned kinds);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        LayeredBroadphase& broadphase_;
+        uint64_t layers_;
+        unsigned kinds_;
+    };
+
     explicit LayeredBroadphase(btOverlappingPairCache* pairs);
     ~LayeredBroadphase() override;
 
@@ -35,10 +57,6 @@ public:
     void resetPool(btDispatcher*) override {}
     void printStats() override {}
 
-    // Objects filed in the trees of moving and of fixed objects, over all layers.
-    int MovingCount() const;
-    int FixedCount() const;
-
 private:
     static constexpr int kStages = 2;       // passes an unsent object stays among the moving
     static constexpr int kShared = 32;      // the trees of objects that are not on one layer
@@ -52,14 +70,19 @@ private:
 
     // Adds the pairs of `p`'s box with every box it meets.
     void Collide(Proxy& p);
-    // Notes whether the trees of `layer` hold anything: queries and searches visit only those.
-    void Mark(int layer);
+    // Notes whether the trees of `layer` and `kind` hold anything: queries and searches visit only those.
+    void Mark(int layer, int kind);
+    // Calls f(trees) for every non-empty set of trees of the given layers (bits) and kinds.
+    template <class F>
+    void ForEachTrees(uint64_t layers, unsigned kinds, F f);
     void MoveToFixed(Trees& t);
     void RemoveParted(btDispatcher* dispatcher);
 
     btOverlappingPairCache* pairs_;
-    Trees trees_[kShared + 1];
-    uint64_t used_ = 0;  // bit per layer whose trees hold an object
+    Trees trees_[kShared + 1][kKinds];
+    uint64_t used_[kKinds] = {};  // per kind, bit per layer whose trees hold an object
+    uint64_t queryLayers_ = ~uint64_t{0};
+    unsigned queryKinds_ = kAllKinds;
     int stage_ = 0;
     int nextId_ = 0;
     int newPairs_ = 1;
