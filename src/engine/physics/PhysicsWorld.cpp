@@ -7,12 +7,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/LayeredBroadphase.h"
 #include "engine/physics/internal/ShapeOverlap.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
@@ -36,12 +38,55 @@ constexpr int kMaxSlides = 16;
 int LayerOf(const GameObject& o) { return LayerMatrix::ValidLayer(o.layer) ? o.layer : 0; }
 
 // Every heap allocation Bullet makes goes through here, so benchmarks can hold steps to none.
+// Small blocks (the broadphase's tree nodes and proxies) are kept when freed and handed out
+// again: Bullet frees a tree node and takes a new one each time an object moves between the
+// broadphase's trees of moving and fixed objects, as a parked collider does when it comes back.
+// Only blocks that come from malloc count. Each block carries its size class in a header.
 std::atomic<long long> g_bulletAllocations{0};
+constexpr size_t kBlockHeader = 16;  // keeps malloc's 16-byte alignment
+constexpr size_t kClassBytes = 32;
+constexpr size_t kSmallClasses = 8;  // blocks up to 256 bytes are kept
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_freeBlocks[kSmallClasses + 1] = {};
+std::atomic_flag g_freeBlocksLock = ATOMIC_FLAG_INIT;
+struct FreeBlocksLock {
+    FreeBlocksLock() {
+        while (g_freeBlocksLock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~FreeBlocksLock() { g_freeBlocksLock.clear(std::memory_order_release); }
+};
 void* CountedAlloc(size_t size) {
+    const size_t sizeClass = size == 0 ? 1 : (size + kClassBytes - 1) / kClassBytes;
+    const bool small = sizeClass <= kSmallClasses;
+    if (small) {
+        FreeBlocksLock lock;
+        if (FreeBlock* b = g_freeBlocks[sizeClass]) {
+            g_freeBlocks[sizeClass] = b->next;
+            return b;
+        }
+    }
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+    auto* base = static_cast<unsigned char*>(std::malloc(kBlockHeader + (small ? sizeClass * kClassBytes : size)));
+    if (!base) return nullptr;
+    *reinterpret_cast<size_t*>(base) = small ? sizeClass : 0;
+    return base + kBlockHeader;
 }
-void CountedFree(void* p) { std::free(p); }
+void CountedFree(void* p) {
+    if (!p) return;
+    unsigned char* base = static_cast<unsigned char*>(p) - kBlockHeader;
+    const size_t sizeClass = *reinterpret_cast<const size_t*>(base);
+    if (sizeClass == 0) {
+        std::free(base);
+        return;
+    }
+    FreeBlocksLock lock;
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = g_freeBlocks[sizeClass];
+    g_freeBlocks[sizeClass] = b;
+}
 [[maybe_unused]] const bool g_countingBullet = (btAlignedAllocSetCustom(CountedAlloc, CountedFree), true);
 
 // Trigger pairs are tested after the step on the new poses; pairs with nothing dynamic need no
@@ -62,10 +107,13 @@ public:
 // Bullet's own pass sends every object's box to the broadphase each step, the level's walls and
 // ground too, which keeps them in the broadphase's tree of moving objects. Here an object is
 // sent once it has moved since it was placed (Bullet counts pose and shape sets in the object's
-// update revision; user index 2 keeps the revision last sent, user index 3 marks a mover), and
-// dynamic bodies always (Bullet moves them without a trace). Movers keep being sent every pass
-// as Bullet would, so they stay in the moving tree: each move between the broadphase's two trees
-// costs an insertion and heap allocations. What never moves settles among the fixed objects.
+// update revision; user index 2 keeps the revision last sent), and dynamic bodies always (Bullet
+// moves them without a trace). An object that has moved once is a mover: user index 3 keeps the
+// pass in which it was last sent. Movers are sent once a pass, as Bullet would, so they stay in
+// the moving tree (each move between the broadphase's two trees costs an insertion and heap
+// allocations); one already sent this pass (a slide) and not moved since is not sent again, and
+// one that has not moved only tells the broadphase so. What never moves settles among the fixed
+// objects.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -73,22 +121,56 @@ public:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject& o = *m_collisionObjects[i];
             if (o.getUpdateRevisionInternal() != o.getUserIndex2()) {
-                if (o.getUserIndex2() != kNeverSent) o.setUserIndex3(kMover);
-            } else if (o.getUserIndex3() != kMover && (o.isStaticOrKinematicObject() || !o.isActive())) {
-                continue;
+                if (o.getUserIndex2() == kNeverSent)
+                    Send(o);  // placed: not a mover until it moves
+                else
+                    Moved(o);
+            } else if (o.getUserIndex3() != kNotMover) {
+                if (o.getUserIndex3() != pass_) StillMoving(o);
+            } else if (!o.isStaticOrKinematicObject() && o.isActive()) {
+                Moved(o);
             }
-            Send(o);
         }
     }
-    // An object moved between steps (a slide): its box goes now, so later moves meet it there.
+    // The trees pair up what was sent, and a new pass begins.
+    void computeOverlappingPairs() override {
+        btDiscreteDynamicsWorld::computeOverlappingPairs();
+        pass_ = pass_ == std::numeric_limits<int>::max() ? 0 : pass_ + 1;
+    }
+    // Bullet's step moves dynamic bodies and feeds their contacts (trigger pairs are tested after
+    // the step on the new poses); kinematic bodies only have their velocity taken from their move,
+    // which stepSimulation does before this. With no dynamic body in the world the step has
+    // nothing to do: its collision pass, islands and solver are skipped, and the pass after the
+    // step is the only one, so every mover is sent once a step instead of twice.
+    void internalSingleStepSimulation(btScalar timeStep) override {
+        if (dynamicBodies_ > 0) btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        if (!body->isStaticOrKinematicObject()) ++dynamicBodies_;
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        if (!body->isStaticOrKinematicObject()) --dynamicBodies_;
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+    // An object moved between steps (a slide, a return from parking): its box goes now, so
+    // later moves and queries meet it there.
     void Moved(btCollisionObject& o) {
-        o.setUserIndex3(kMover);
+        o.setUserIndex3(pass_);
         Send(o);
+    }
+    // An object taken to its parking place: its box goes now, and from then on it is left alone
+    // (it settles among the fixed objects) until it comes back.
+    void Parked(btCollisionObject& o) {
+        Send(o);
+        o.setUserIndex3(kNotMover);
     }
 
 private:
-    static constexpr int kNeverSent = -1;  // Bullet's initial user index
-    static constexpr int kMover = 1;
+    static constexpr int kNeverSent = -1;  // Bullet's initial user indices
+    static constexpr int kNotMover = -1;
+    int pass_ = 0;
+    int dynamicBodies_ = 0;
     // Static and kinematic objects go to the broadphase with their box grown by this much, and
     // while the true box stays inside the grown one the broadphase keeps it: a mover walking a
     // few centimetres a step then re-files itself in the tree and searches it for new pairs every
@@ -117,6 +199,16 @@ private:
             high = proxy->m_aabbMax;
         }
         getBroadphase()->setAabb(proxy, low, high, getDispatcher());
+    }
+    // A mover whose pose and shape are as last sent: its filed box still holds it.
+    void StillMoving(btCollisionObject& o) {
+        o.setUserIndex3(pass_);
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy || !o.isStaticOrKinematicObject()) {
+            updateSingleAabb(&o);
+            return;
+        }
+        getBroadphase()->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, getDispatcher());
     }
 };
 
@@ -198,6 +290,7 @@ struct PhysicsWorld::Impl {
         int body = -1;    // body record whose shape this is
         int active = -1;  // position in activeColliders
         bool loose = false;
+        bool parked = false;  // `object` stays in Bullet while the collider is out of play
         bool badPoseLogged = false;
     };
     // The body fields Bullet holds, as last handed to it.
@@ -225,7 +318,8 @@ struct PhysicsWorld::Impl {
 
     Impl()
         : config(PoolSizes()), dispatcher(&config, kManifoldPool), broadphase(&pairs),
-          world(&dispatcher, &broadphase, &solver, &config), tracker(serials), queries(world, colliderPtrs) {
+          world(&dispatcher, &broadphase, &solver, &config), tracker(serials),
+          queries(world, broadphase, colliderPtrs) {
         PrimePairCache(pairs, dispatcher);
         pairs.setOverlapFilterCallback(&pairFilter);  // after priming: the stand-ins have no objects
         manifolds.reserve(8);  // a pair's manifolds, read per trigger pair
@@ -237,14 +331,14 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies)
             if (b.inWorld) world.removeRigidBody(b.rigid.get());
         for (auto& c : colliders)
-            if (c.loose) world.removeCollisionObject(c.object.get());
+            if (c.loose || c.parked) world.removeCollisionObject(c.object.get());
     }
 
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
     PairFilter pairFilter;  // before the cache, which points at it
     btHashedOverlappingPairCache pairs;
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
 
@@ -338,6 +432,7 @@ struct PhysicsWorld::Impl {
     bool RefreshShape(ColliderRec& r) {
         const ShapeSpec spec = r.c->Spec(r.scale);
         if (r.shape && spec == r.spec) return false;
+        if (r.parked) RemoveLoose(r);  // the parked object holds the shape about to go
         r.spec = spec;
         const ShapeSpec valid = Validated(*r.c, spec);
         r.shape = MakeShape(valid);
@@ -356,6 +451,12 @@ struct PhysicsWorld::Impl {
     static int Mask(uint64_t filter) { return static_cast<int>(static_cast<uint32_t>(filter)); }
 
     void AddLoose(ColliderRec& r, int index) {
+        // The broadphase files an object by its layer and kind: one back on another layer, as
+        // a trigger instead of a solid or the other way round, or with another shape goes in anew.
+        if (r.parked && (r.object->getCollisionShape() != r.shape.get() ||
+                         Group(FilterOf(r.c->gameObject())) != Group(r.filter) ||
+                         r.object->hasContactResponse() == r.c->isTrigger))
+            RemoveLoose(r);
         if (!r.object) r.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *r.object;
         o.setCollisionShape(r.shape.get());
@@ -367,14 +468,48 @@ struct PhysicsWorld::Impl {
         btTransform pose;
         if (ShapePose(r, pose)) o.setWorldTransform(pose);
         r.filter = FilterOf(r.c->gameObject());
-        world.addCollisionObject(&o, Group(r.filter), Mask(r.filter));
+        if (r.parked) {
+            // Back from the parking place: the move files it where it stands and pairs it there.
+            btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
+            proxy.m_collisionFilterGroup = Group(r.filter);
+            proxy.m_collisionFilterMask = Mask(r.filter);
+            r.parked = false;
+            world.Moved(o);
+        } else {
+            world.addCollisionObject(&o, Group(r.filter), Mask(r.filter));
+        }
         r.loose = true;
     }
 
     void RemoveLoose(ColliderRec& r) {
-        if (!r.loose) return;
+        if (!r.loose && !r.parked) return;
         world.removeCollisionObject(r.object.get());
         r.loose = false;
+        r.parked = false;
+    }
+
+    // Takes a loose collider out of play without taking it out of Bullet, so a pooled object
+    // that is returned and rented again costs no broadphase proxy: its pairs end (no events),
+    // its group and mask become 0 and its user index -1, which every pair, query and sweep of
+    // the service refuses, and it waits far below the level in a place of its own, where no
+    // box the broadphase moves comes near it. It is no mover while parked: no pass sends it.
+    void Park(ColliderRec& r, int index) {
+        if (!r.loose) return;
+        btCollisionObject& o = *r.object;
+        btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
+        pairs.removeOverlappingPairsContainingProxy(&proxy, &dispatcher);
+        proxy.m_collisionFilterGroup = 0;
+        proxy.m_collisionFilterMask = 0;
+        o.setUserIndex(-1);
+        constexpr float kLotSpacing = 16.f, kLotDepth = -10000.f;
+        constexpr int kLotRow = 256;
+        btTransform lot = btTransform::getIdentity();
+        lot.setOrigin(btVector3(kLotSpacing * static_cast<float>(index % kLotRow), kLotDepth,
+                                kLotSpacing * static_cast<float>(index / kLotRow)));
+        o.setWorldTransform(lot);
+        world.Parked(o);
+        r.loose = false;
+        r.parked = true;
     }
 
     // --- bodies
@@ -521,11 +656,15 @@ struct PhysicsWorld::Impl {
     }
 
     // `stepStart`: the pass before the Bullet step, where a trigger's swept motion begins (moves
-    // made by logic before it are teleports, never swept).
+    // made by logic before it are teleports, never swept). After the step no logic has run, so
+    // only poses can have changed: a collider whose pose did not change is as the first pass left it.
     void SyncColliders(bool stepStart) {
         for (int i : activeColliders) {
             ColliderRec& r = colliders[static_cast<size_t>(i)];
             const GameObject& o = r.c->gameObject();
+            const uint32_t chain = PoseVersion(o);
+            const bool moved = chain != r.chain || r.c->center != r.center;
+            if (!stepStart && !moved) continue;
             if (r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
                 // Trigger and solid colliders sit differently (a body's shape must be solid).
                 RemoveLoose(r);
@@ -538,8 +677,6 @@ struct PhysicsWorld::Impl {
                 r.trigger = r.c->isTrigger;
                 Place(r.c->gameObject());
             }
-            const uint32_t chain = PoseVersion(o);
-            const bool moved = chain != r.chain || r.c->center != r.center;
             btTransform pose;
             const bool posed = moved && ShapePose(r, pose);
             r.chain = chain;
@@ -714,6 +851,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     const float distance = std::min(maxDistance, kRayLimit);
     const Vec3 to = origin + direction / len * distance;
     RayCallback cb(Bt(origin), Bt(to), layerMask, hitTriggers);
+    const LayeredBroadphase::Scope scope(impl_->broadphase, layerMask,
+                                         hitTriggers ? LayeredBroadphase::kAllKinds : LayeredBroadphase::kSolids);
     impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit()) return false;
     hit.point = Qm(cb.m_hitPointWorld);
@@ -828,7 +967,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     ++m.serials[static_cast<size_t>(i)];
     m.tracker.Forget(i);
     Impl::RemoveActive(m.activeColliders, m.colliders, r.active);
-    m.RemoveLoose(r);
+    m.Park(r, i);
     r.body = -1;
     m.Place(c.gameObject());
 }
@@ -839,6 +978,7 @@ void PhysicsWorld::Release(Collider& c) {
     Unregister(c);
     const int i = c.slot_.index;
     Impl::ColliderRec& r = m.colliders[static_cast<size_t>(i)];
+    m.RemoveLoose(r);
     r = Impl::ColliderRec{};
     m.colliderPtrs[static_cast<size_t>(i)] = nullptr;
     m.freeColliders.push_back(i);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/LayeredBroadphase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -90,6 +91,12 @@ struct GatherCallback : btBroadphaseAabbCallback {
     std::vector<const btCollisionObject*>& out;
 };
 
+// The layers an object's queries can meet (its broadphase mask).
+uint32_t MaskOf(const btCollisionObject& self) {
+    const btBroadphaseProxy* own = self.getBroadphaseHandle();
+    return own ? static_cast<uint32_t>(own->m_collisionFilterMask) : 0u;
+}
+
 }  // namespace
 
 void ShapeQueries::GatherBlockers(const btCollisionObject& self, float reach) {
@@ -99,6 +106,7 @@ void ShapeQueries::GatherBlockers(const btCollisionObject& self, float reach) {
     blockers_.clear();
     const MeetFilter filter{self, colliders_, true};
     GatherCallback cb(filter, blockers_);
+    const LayeredBroadphase::Scope scope(broadphase_, MaskOf(self), LayeredBroadphase::kBlockers);
     world_.getBroadphase()->aabbTest(low - grow, high + grow, cb);
 }
 
@@ -106,11 +114,13 @@ void ShapeQueries::SweepAll(const btCollisionObject& self, const btTransform& fr
                             std::vector<SweepHit>& out) const {
     const MeetFilter filter{self, colliders_, false};
     AllHits cb(filter, out);
+    const LayeredBroadphase::Scope scope(broadphase_, MaskOf(self), LayeredBroadphase::kAllKinds);
     world_.convexSweepTest(static_cast<const btConvexShape*>(self.getCollisionShape()), from, to, cb);
 }
 
 void ShapeQueries::Depenetrate(btCollisionObject& self, SlideResult& result) const {
     const MeetFilter filter{self, colliders_, true};
+    const LayeredBroadphase::Scope scope(broadphase_, MaskOf(self), LayeredBroadphase::kBlockers);
     for (int pass = 0; pass < kDepenetrationPasses; ++pass) {
         DeepestContact cb(filter);
         world_.contactTest(&self, cb);
@@ -136,6 +146,7 @@ void ShapeQueries::Slide(btCollisionObject& self, const Vec3& motion, int maxSli
         return;
     Depenetrate(self, result);
     const MeetFilter filter{self, colliders_, true};
+    const LayeredBroadphase::Scope scope(broadphase_, MaskOf(self), LayeredBroadphase::kBlockers);
     const auto* shape = static_cast<const btConvexShape*>(self.getCollisionShape());
     btTransform pose = self.getWorldTransform();
     btVector3 remaining = Bt(motion);

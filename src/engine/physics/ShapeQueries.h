@@ -17,6 +17,7 @@ class btVector3;
 namespace qm {
 
 class Collider;
+class LayeredBroadphase;
 
 struct SweepHit {
     int collider;    // record index
@@ -25,8 +26,8 @@ struct SweepHit {
 
 class ShapeQueries {
 public:
-    ShapeQueries(btCollisionWorld& world, const std::vector<Collider*>& colliders)
-        : world_(world), colliders_(colliders), planar_(colliders) {
+    ShapeQueries(btCollisionWorld& world, LayeredBroadphase& broadphase, const std::vector<Collider*>& colliders)
+        : world_(world), broadphase_(broadphase), colliders_(colliders), planar_(colliders) {
         blockers_.reserve(PlanarSlide::kTypicalBlockers);
     }
 
@@ -48,6 +49,7 @@ private:
     void GatherBlockers(const btCollisionObject& self, float reach);
 
     btCollisionWorld& world_;
+    LayeredBroadphase& broadphase_;  // the world's, told which trees each query needs
     const std::vector<Collider*>& colliders_;
     PlanarSlide planar_;
     std::vector<const btCollisionObject*> blockers_;
