@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -96,13 +97,13 @@ private:
 
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast::To<T>(c.get())) return t;
     return nullptr;
 }
 
 template <class T> void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast::To<T>(c.get())) out.push_back(t);
 }
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {

@@ -242,10 +242,17 @@ void World::EnableComponent(Component& c) {
     if (!c.enabled_ || c.enableCalled_) return;
     c.enableCalled_ = true;
     // By the type's order each time, so a re-enabled pooled actor ticks among its kind again.
-    c.tickOrder_ = ComponentRegistry::ExecutionOrderOf(c);
+    const ComponentType* type = ComponentRegistry::Of(c);
+    c.tickOrder_ = type ? type->executionOrder : 0;
+    const unsigned hooks = type ? type->tickHooks : kAllTickHooks;
     TickBucket& bucket = BucketOf(c.tickOrder_);
-    c.tickIndex_ = static_cast<int>(bucket.list.size());
-    bucket.list.push_back(&c);
+    for (int p = 0; p < kTickPasses; ++p) {
+        if (!(hooks & (1u << p))) continue;
+        std::vector<Component*>& list = bucket.passes[p].list;
+        c.tickIndex_[p] = static_cast<int>(list.size());
+        list.push_back(&c);
+    }
+    c.listed_ = true;
     ++ticking_;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -273,26 +280,34 @@ World::TickBucket& World::BucketOf(int order) {
 }
 
 void World::RemoveFromTick(Component& c) {
-    if (c.tickIndex_ < 0) return;
+    if (!c.listed_) return;
+    c.listed_ = false;
     TickBucket& bucket = BucketOf(c.tickOrder_);
-    bucket.list[static_cast<size_t>(c.tickIndex_)] = nullptr;
-    ++bucket.holes;
-    c.tickIndex_ = -1;
+    for (int p = 0; p < kTickPasses; ++p) {
+        if (c.tickIndex_[p] < 0) continue;
+        TickList& pass = bucket.passes[p];
+        pass.list[static_cast<size_t>(c.tickIndex_[p])] = nullptr;
+        ++pass.holes;
+        c.tickIndex_[p] = -1;
+    }
     --ticking_;
 }
+
+static_assert(kPhysicsTickHook == 1u << 0 && kTickHook == 1u << 1 && kLateTickHook == 1u << 2,
+              "a pass's list index is its hook's bit");
 
 // One pass over the tick lists. Buckets are re-read by index after every hook: a hook may enable
 // a component of a new order, which inserts a bucket; the cursors keep each list's place.
 template <class Hook>
-void World::RunTickPass(Hook hook) {
+void World::RunTickPass(int pass, Hook hook) {
     for (TickBucket& b : tickBuckets_) {
-        b.next = 0;
-        b.end = b.list.size();
+        b.passes[pass].next = 0;
+        b.passes[pass].end = b.passes[pass].list.size();
     }
     for (size_t i = 0; i < tickBuckets_.size(); ++i) {
-        while (tickBuckets_[i].next < tickBuckets_[i].end) {
-            TickBucket& b = tickBuckets_[i];
-            Component* c = b.list[b.next++];
+        while (tickBuckets_[i].passes[pass].next < tickBuckets_[i].passes[pass].end) {
+            TickList& l = tickBuckets_[i].passes[pass];
+            Component* c = l.list[l.next++];
             if (c && c->started_) Guarded(*c, [&] { hook(*c); });
         }
     }
@@ -447,7 +462,7 @@ void World::RunFixedSteps() {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        RunTickPass([](Component& c) { c.PhysicsTick(); });
+        RunTickPass(0, [](Component& c) { c.PhysicsTick(); });
         for (System* s : frameSystems_) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         ++steps;
@@ -476,13 +491,13 @@ void World::Step(float unscaledDelta) {
     RunFixedSteps();
     clock.Book(p.physics);
     // Components enabled during a pass are past its end (or not started) and wait for the next.
-    RunTickPass([](Component& c) { c.Tick(); });
+    RunTickPass(1, [](Component& c) { c.Tick(); });
     clock.Book(p.ticks);
     routines_.Resume(t.frameCount, t.time, t.unscaledTime);
     clock.Book(p.routines);
     for (System* s : frameSystems_) s->Update(t.deltaTime);
     clock.Book(p.update);
-    RunTickPass([](Component& c) { c.LateTick(); });
+    RunTickPass(2, [](Component& c) { c.LateTick(); });
     for (System* s : frameSystems_) s->LateUpdate(t.deltaTime);
     clock.Book(p.lateTicks);
     EndFrame();
@@ -509,16 +524,19 @@ void World::EndFrame() {
 
 void World::Compact() {
     for (TickBucket& b : tickBuckets_) {
-        if (b.holes == 0) continue;
-        size_t w = 0;
-        for (size_t r = 0; r < b.list.size(); ++r) {
-            if (Component* c = b.list[r]) {
-                c->tickIndex_ = static_cast<int>(w);
-                b.list[w++] = c;
+        for (int p = 0; p < kTickPasses; ++p) {
+            TickList& pass = b.passes[p];
+            if (pass.holes == 0) continue;
+            size_t w = 0;
+            for (size_t r = 0; r < pass.list.size(); ++r) {
+                if (Component* c = pass.list[r]) {
+                    c->tickIndex_[p] = static_cast<int>(w);
+                    pass.list[w++] = c;
+                }
             }
+            pass.list.resize(w);
+            pass.holes = 0;
         }
-        b.list.resize(w);
-        b.holes = 0;
     }
     // Nothing may point into the graveyard once it is freed.
     std::erase_if(startQueue_, [](Component* c) {

@@ -1,5 +1,6 @@
 #include "engine/ui/UiLayout.h"
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -37,7 +38,7 @@ void UiLayout::Visit(GameObject& object, const Inherited& parent, bool isRoot, s
     const Slider* slider = nullptr;
     const Button* button = nullptr;
     for (const auto& c : object.components()) {
-        auto* ui = dynamic_cast<UiComponent*>(c.get());
+        auto* ui = ComponentCast::To<UiComponent>(c.get());
         if (!ui) continue;
         switch (ui->uiKind()) {
             case UiKind::RectTransform: rt = static_cast<RectTransform*>(ui); break;
@@ -82,7 +83,7 @@ void UiLayout::Visit(GameObject& object, const Inherited& parent, bool isRoot, s
 
     const Color tint = button ? button->Tint() : Color{};
     for (const auto& c : object.components()) {
-        const auto* ui = dynamic_cast<const UiComponent*>(c.get());
+        const auto* ui = ComponentCast::To<const UiComponent>(c.get());
         if (!ui || !ui->enabled() || (ui->uiKind() != UiKind::Image && ui->uiKind() != UiKind::Text)) continue;
         const auto* g = static_cast<const Graphic*>(ui);
         UiDrawItem& item = out.emplace_back();
