@@ -37,6 +37,12 @@ void UiLayout::Visit(GameObject& object, const Inherited& parent, bool isRoot, s
     const CanvasGroup* group = nullptr;
     const Slider* slider = nullptr;
     const Button* button = nullptr;
+    // The enabled graphics come out of the same walk over the components; an object with more
+    // than a few is walked again for the rest (the walk touches every component, the dear part).
+    constexpr int kGraphicsAtOnce = 4;
+    const Graphic* graphics[kGraphicsAtOnce];
+    int graphicCount = 0;
+    bool moreGraphics = false;
     for (const auto& c : object.components()) {
         auto* ui = ComponentCast::To<UiComponent>(c.get());
         if (!ui) continue;
@@ -45,6 +51,12 @@ void UiLayout::Visit(GameObject& object, const Inherited& parent, bool isRoot, s
             case UiKind::CanvasGroup: if (ui->enabled()) group = static_cast<const CanvasGroup*>(ui); break;
             case UiKind::Slider: slider = static_cast<const Slider*>(ui); break;
             case UiKind::Button: if (ui->enabled()) button = static_cast<const Button*>(ui); break;
+            case UiKind::Image:
+            case UiKind::Text:
+                if (!ui->enabled()) break;
+                if (graphicCount < kGraphicsAtOnce) graphics[graphicCount++] = static_cast<const Graphic*>(ui);
+                else moreGraphics = true;
+                break;
             default: break;
         }
     }
@@ -82,10 +94,7 @@ void UiLayout::Visit(GameObject& object, const Inherited& parent, bool isRoot, s
     if (slider) slider->ApplyFill();
 
     const Color tint = button ? button->Tint() : Color{};
-    for (const auto& c : object.components()) {
-        const auto* ui = ComponentCast::To<const UiComponent>(c.get());
-        if (!ui || !ui->enabled() || (ui->uiKind() != UiKind::Image && ui->uiKind() != UiKind::Text)) continue;
-        const auto* g = static_cast<const Graphic*>(ui);
+    const auto draw = [&](const Graphic* g) {
         UiDrawItem& item = out.emplace_back();
         item.graphic = g;
         item.rect = canvasRect;
@@ -93,6 +102,15 @@ void UiLayout::Visit(GameObject& object, const Inherited& parent, bool isRoot, s
                            g->color.a * tint.a * self.alpha};
         item.hittable = g->raycastTarget && self.blocks;
         item.sortOrder = self.sortOrder;
+    };
+    if (!moreGraphics) {
+        for (int i = 0; i < graphicCount; ++i) draw(graphics[i]);
+    } else {
+        for (const auto& c : object.components()) {
+            const auto* ui = ComponentCast::To<const UiComponent>(c.get());
+            if (!ui || !ui->enabled() || (ui->uiKind() != UiKind::Image && ui->uiKind() != UiKind::Text)) continue;
+            draw(static_cast<const Graphic*>(ui));
+        }
     }
 
     for (const auto& child : object.children())
