@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, parent and children, transform, components.
 // Parents own their children; a scene owns its root objects; templates are owned by the
 // template library and never run hooks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,13 @@ public:
     bool IsDestroyed() const { return destroyed_; }
     bool CompareTag(std::string_view t) const { return tag == t; }
 
+    // Changes whenever this object's subtree changes shape: an object or a component added or
+    // removed, an object (de)activated or a component enabled or disabled, here or anywhere below.
+    // Each change takes a new value from one process-wide count, so a view cached from a tree
+    // (the UI layout's plan) knows it is out of date with one compare.
+    uint64_t treeStamp() const { return treeStamp_; }
+    void MarkTreeChanged();
+
     // Adds a component; on an active object its OnCreate and OnEnable run at once.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -91,6 +99,7 @@ private:
     bool destroyQueued_ = false;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    uint64_t treeStamp_ = 0;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

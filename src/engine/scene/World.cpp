@@ -105,10 +105,12 @@ void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene
     SetTreeScene(o, scene);
     if (parent) parent->children_.push_back(std::move(object));
     else scene->roots_.push_back(std::move(object));
+    o.MarkTreeChanged();
     UpdateActivity(o);
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
+    object.MarkTreeChanged();  // while it still hangs under its old parent
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -135,6 +137,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
         std::unique_ptr<GameObject> owned = Detach(object);
         object.parent_ = parent;
         parent->children_.push_back(std::move(owned));
+        object.MarkTreeChanged();
     } else {
         Scene* scene = parent ? parent->scene_ : object.scene_;
         Attach(Detach(object), parent, scene);
@@ -388,6 +391,7 @@ void World::DestroyComponentNow(Component& c) {
     if (it != list.end()) {
         componentGraveyard_.push_back(std::move(*it));
         list.erase(it);
+        owner.MarkTreeChanged();
     }
 }
 
