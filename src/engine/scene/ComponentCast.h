@@ -16,20 +16,24 @@ namespace qm {
 
 class Component;
 
-// The component parameter C (Component or const Component) is a template parameter only so this
-// header needs no complete Component: GameObject.h includes it before Component is defined.
+// The source type C (Component or a class derived from it, const or not) is a template parameter
+// also so this header needs no complete Component: GameObject.h includes it before Component is
+// defined.
 class ComponentCast {
 public:
     // The same as dynamic_cast<T*>(c), null for null.
     template <class T, class C> static T* To(C* c) {
-        static_assert(std::is_same_v<std::remove_const_t<C>, Component>, "casts start from a Component");
+        static_assert(std::is_base_of_v<Component, std::remove_const_t<C>>, "casts start from a component");
+        static_assert(std::is_const_v<T> || !std::is_const_v<C>, "a cast keeps const");
         using U = std::remove_cv_t<T>;
-        if constexpr (std::is_base_of_v<U, C>) {
-            return c;  // Component itself or one of its bases: a plain upcast
+        using From = std::conditional_t<std::is_const_v<C>, const Component, Component>;
+        if constexpr (std::is_base_of_v<U, std::remove_const_t<C>>) {
+            return c;  // to the source's own type or one of its bases: a plain upcast
         } else {
             if (!c) return nullptr;
-            auto* from = const_cast<std::remove_const_t<C>*>(c);
-            const uint32_t type = TypeOf(*c);
+            From* component = c;
+            auto* from = const_cast<Component*>(component);
+            const uint32_t type = TypeOf(*component);
             const std::vector<int32_t>& verdicts = Verdicts<U>();
             if (type >= verdicts.size() || verdicts[type] == kUnknown) return Learn<U>(from, type);
             const int32_t offset = verdicts[type];

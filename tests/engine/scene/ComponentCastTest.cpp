@@ -49,6 +49,24 @@ TEST_F(CastTest, AgreesWithDynamicCastForEveryPairBothTimes) {
     EXPECT_EQ(ComponentCast::To<CastBase>(static_cast<Component*>(nullptr)), nullptr);
 }
 
+// From a pointer typed as a derived class (an Actor* asked whether it is a monster).
+TEST_F(CastTest, StartsFromAnyComponentClass) {
+    GameObject& o = world.CreateObject("o");
+    CastMulti& multi = o.AddComponent<CastMulti>();
+    CastDerived& derived = o.AddComponent<CastDerived>();
+    CastBase* asBase[] = {&multi, &derived};
+    for (int round = 0; round < 2; ++round) {
+        for (CastBase* b : asBase) {
+            EXPECT_EQ(ComponentCast::To<CastMulti>(b), dynamic_cast<CastMulti*>(b));
+            EXPECT_EQ(ComponentCast::To<CastMixin>(b), dynamic_cast<CastMixin*>(b));
+            const CastBase* k = b;
+            EXPECT_EQ(ComponentCast::To<const CastMixin>(k), dynamic_cast<const CastMixin*>(k));
+            EXPECT_EQ(ComponentCast::To<CastBase>(b), b);
+        }
+    }
+    EXPECT_EQ(ComponentCast::To<CastMulti>(static_cast<CastBase*>(nullptr)), nullptr);
+}
+
 TEST_F(CastTest, CrossCastReachesTheInterfaceInsideTheComponent) {
     GameObject& o = world.CreateObject("o");
     CastMulti& multi = o.AddComponent<CastMulti>();
