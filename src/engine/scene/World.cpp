@@ -14,18 +14,22 @@ namespace qm {
 namespace {
 World* g_current = nullptr;
 
-// Reads the clock at each phase edge and books the time since the last edge.
+// Reads the clock at each phase edge and books the time since the last edge; switched off, it
+// reads nothing and books nothing.
 class PhaseClock {
 public:
     using Clock = std::chrono::steady_clock;
+    explicit PhaseClock(bool on) : on_(on), last_(on ? Clock::now() : Clock::time_point{}) {}
     void Book(double& phase) {
+        if (!on_) return;
         const Clock::time_point now = Clock::now();
         phase = std::chrono::duration<double, std::milli>(now - last_).count();
         last_ = now;
     }
 
 private:
-    Clock::time_point last_ = Clock::now();
+    bool on_;
+    Clock::time_point last_;
 };
 
 // A failing hook is logged and the frame goes on, as the game expects of its engine.
@@ -476,7 +480,7 @@ void World::RunFixedSteps() {
 
 void World::Step(float unscaledDelta) {
     inFrame_ = true;
-    PhaseClock clock;
+    PhaseClock clock(measurePhases_);
     FramePhaseTimes& p = phaseTimes_;
     TimeState& t = time_;
     t.unscaledDeltaTime = std::clamp(unscaledDelta, 0.f, t.maximumDeltaTime);
@@ -550,6 +554,11 @@ void World::Compact() {
     });
     graveyard_.clear();
     componentGraveyard_.clear();
+}
+
+void World::SetPhaseTimesMeasured(bool measured) {
+    measurePhases_ = measured;
+    if (!measured) phaseTimes_ = FramePhaseTimes{};
 }
 
 void World::RunFrames(int frames, float unscaledDelta) {

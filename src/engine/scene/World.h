@@ -84,6 +84,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames, float unscaledDelta = 1.f / 60.f);
     bool InFrame() const { return inFrame_; }
     const FramePhaseTimes& phaseTimes() const { return phaseTimes_; }
+    // Measuring the phase times reads the clock nine times a frame; a run that never looks at
+    // them (the headless simulator) switches it off, and they read zero. On by default.
+    void SetPhaseTimesMeasured(bool measured);
     // Runs `work` after deferred destruction at the end of the current frame (at once outside
     // a frame).
     void AtEndOfFrame(std::function<void()> work);
@@ -170,6 +173,7 @@ private:
     std::vector<std::function<void()>> endOfFrame_;
     bool inFrame_ = false;
     FramePhaseTimes phaseTimes_;
+    bool measurePhases_ = true;
     World* previous_ = nullptr;
 };
 
