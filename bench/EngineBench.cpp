@@ -1,5 +1,5 @@
-// Engine overhead: ticking components and resuming routines. Heap allocations are counted with a
-// replaced global operator new and reported per frame.
+// Engine overhead: ticking components, finding components by type and resuming routines. Heap
+// allocations are counted with a replaced global operator new and reported per frame.
 #include <benchmark/benchmark.h>
 
 
@@ -11,6 +11,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -38,6 +39,30 @@ void BM_TickTenThousandComponents(benchmark::State& state) {
         qm::bench::PerIteration(before, state.iterations());
 }
 BENCHMARK(BM_TickTenThousandComponents)->Unit(benchmark::kMicrosecond);
+
+// Registered types as a battle holds them: most components (bodies, colliders, renderers, pool
+// records) have no tick hook; one in five ticks.
+class Ticker : public Counter {};
+class Quiet : public Component {};
+QM_REGISTER_COMPONENT(Ticker);
+QM_REGISTER_COMPONENT(Quiet);
+
+// Per frame for 10,000 components of which 2,000 tick; ns per component (time / 10,000).
+void BM_TickMostlyQuietComponents(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 10000; ++i) {
+        GameObject& o = world.CreateObject("c");
+        if (i % 5 == 0) o.AddComponent<Ticker>();
+        else o.AddComponent<Quiet>();
+    }
+    world.RunFrames(2);
+    const long long before = qm::bench::Allocations();
+    for (auto _ : state) world.Step(1.f / 60.f);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 10000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = qm::bench::PerIteration(before, state.iterations());
+}
+BENCHMARK(BM_TickMostlyQuietComponents)->Unit(benchmark::kMicrosecond);
 
 // Finding a service by type with the world's usual services in place (a rented monster does it
 // five times, a ray cast once); ns per lookup.
@@ -85,6 +110,64 @@ void BM_SetParent(benchmark::State& state) {
     state.counters["allocs_per_SetParent"] = qm::bench::PerIteration(before, state.iterations() * 2);
 }
 BENCHMARK(BM_SetParent);
+
+// Component types for the lookups below: a monster-like object holds several of them.
+class LookBody : public Component {};
+class LookWeapon : public Component {};
+class LookActor : public Component {};
+class LookEnemy : public LookActor {};
+class LookHud : public Component {};  // on no object: every lookup of it misses
+
+// GetComponent as the logic calls it on a monster of six components: the exact type (last), a
+// base of it, and a type the object lacks; ns per lookup.
+void BM_GetComponent(benchmark::State& state) {
+    World world;
+    GameObject& monster = world.CreateObject("Monster");
+    monster.AddComponent<LookBody>();
+    monster.AddComponent<Counter>();
+    monster.AddComponent<LookWeapon>();
+    monster.AddComponent<LookBody>();
+    monster.AddComponent<LookWeapon>();
+    monster.AddComponent<LookEnemy>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(monster.GetComponent<LookEnemy>());
+        benchmark::DoNotOptimize(monster.GetComponent<LookActor>());
+        benchmark::DoNotOptimize(monster.GetComponent<LookHud>());
+    }
+    state.counters["ns_per_lookup"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GetComponent);
+
+// FindObjectsOfType over a scene of 1,000 objects (100 roots of 9 children) with three components
+// each, one object in 20 holding the type asked for by its base; reports ns per object visited
+// and allocations per scan once the result list has grown.
+void BM_FindObjectsOfType(benchmark::State& state) {
+    World world;
+    for (int r = 0; r < 100; ++r) {
+        GameObject& root = world.CreateObject("Root");
+        for (int c = 0; c < 10; ++c) {
+            GameObject& o = c == 0 ? root : world.CreateObject("Child", &root);
+            o.AddComponent<LookBody>();
+            o.AddComponent<LookWeapon>();
+            if ((r * 10 + c) % 20 == 0) o.AddComponent<LookEnemy>();
+            else o.AddComponent<Counter>();
+        }
+    }
+    std::vector<LookActor*> found;
+    world.FindObjectsOfType(found);
+    const long long before = qm::bench::Allocations();
+    for (auto _ : state) {
+        found.clear();
+        world.FindObjectsOfType(found);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = static_cast<double>(found.size());
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_scan"] = qm::bench::PerIteration(before, state.iterations());
+}
+BENCHMARK(BM_FindObjectsOfType)->Unit(benchmark::kMicrosecond);
 
 // Wait lengths drawn once, so the figure is the engine's cost rather than the random source's.
 std::vector<float> g_waits;

@@ -17,6 +17,7 @@
 #include "engine/input/InputButton.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -147,13 +148,13 @@ void Autopilot::CollectDangers() {
     const ActorManager* manager = ActorManager::Instance();
     if (!manager) return;
     for (const qm::Handle<Actor>& h : manager->_monster) {
-        const auto* monster = dynamic_cast<const EnemyActor*>(h.Get());
+        const auto* monster = qm::ComponentCast::To<const EnemyActor>(h.Get());
         const VfxEffect* marker = monster ? monster->_area.Get() : nullptr;
         if (!marker || !marker->gameObject().activeInHierarchy()) continue;
         const qm::Transform& t = marker->transform();
         Danger d;
         d.start = t.position();
-        if (dynamic_cast<const RangeEnemy*>(monster) && marker->gameObject().name.rfind("LineArea", 0) == 0) {
+        if (qm::ComponentCast::To<const RangeEnemy>(monster) && marker->gameObject().name.rfind("LineArea", 0) == 0) {
             d.along = Unit(Level(t.forward()));
             d.length = kLineLength;
             d.radius = kLineHalfWidth;
@@ -242,7 +243,7 @@ qm::Vec3 Autopilot::Position(PlayerActor& hero) {
         const Actor* m = h.Get();
         if (!Alive(m)) continue;
         float d = qm::Distance(Level(m->transform().position()), c);
-        if (dynamic_cast<const RangeEnemy*>(m)) d -= m->_attackRange * 0.5f;
+        if (qm::ComponentCast::To<const RangeEnemy>(m)) d -= m->_attackRange * 0.5f;
         if (!target || d < best) target = m, best = d;
     }
     if (!target) {
@@ -252,7 +253,7 @@ qm::Vec3 Autopilot::Position(PlayerActor& hero) {
     const qm::Vec3 t = Level(target->transform().position());
     const float range = hero._attackRange + target->_bodyRadius;
     const float d = qm::Distance(p, t);
-    if (hero._attackRange > kRangedHero && d < range * kTooClose && !dynamic_cast<const RangeEnemy*>(target)) {
+    if (hero._attackRange > kRangedHero && d < range * kTooClose && !qm::ComponentCast::To<const RangeEnemy>(target)) {
         _holding = false;
         // Back off towards the crystal, and sideways when already at it.
         const qm::Vec3 away = Unit(p - t);
@@ -315,7 +316,7 @@ void Autopilot::Tick() {
     }
     if (PickCard()) return;
     ActorManager* manager = ActorManager::Instance();
-    auto* hero = manager ? dynamic_cast<PlayerActor*>(manager->_currentPlayer.Get()) : nullptr;
+    auto* hero = manager ? qm::ComponentCast::To<PlayerActor>(manager->_currentPlayer.Get()) : nullptr;
     if (!hero || hero->IsDead()) {
         Steer(qm::Vec3(0.f));
         return;

@@ -85,6 +85,7 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
         return std::nullopt;
     }
     qm::World world;
+    world.SetPhaseTimesMeasured(false);  // nothing here reads them
     qm::Screen::SetSize(540, 960);  // the phone's portrait frame: HP bars are placed on it
     qm::Random::Seed(options.seed);
     SpecManager::Instance();

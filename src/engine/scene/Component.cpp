@@ -13,6 +13,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
+    if (owner_) owner_->MarkTreeChanged();
     if (World* w = World::CurrentOrNull(); w && owner_ && !owner_->isTemplate()) {
         w->SetComponentEnabled(*this, enabled);
     } else {

@@ -8,6 +8,7 @@
 //   OnDisable  at each deactivation; deactivating the object also stops the component's routines
 //   OnDestroy  once, when destroyed, if OnCreate ran
 // Trigger and collision hooks come from the physics service after each fixed step.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,14 +68,18 @@ private:
     friend class GameObject;
     friend class World;
     friend class TemplateCloner;
+    friend class ComponentCast;
+    static constexpr uint32_t kNoTypeIndex = UINT32_MAX;
     GameObject* owner_ = nullptr;
+    mutable uint32_t typeIndex_ = kNoTypeIndex;  // ComponentCast's number of the most-derived type
     bool enabled_ = true;
     bool created_ = false;      // OnCreate has run
     bool enableCalled_ = false; // OnEnable ran without a matching OnDisable
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    int tickIndex_ = -1;        // slot in its order's tick list while enabled
+    bool listed_ = false;       // in its order's tick lists (enabled)
+    int tickIndex_[3] = {-1, -1, -1};  // slot in each pass's list of its order, -1 outside it
     int tickOrder_ = 0;         // the execution order it was enabled with
 };
 

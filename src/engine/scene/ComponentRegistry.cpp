@@ -3,12 +3,20 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentCast.h"
 
 namespace qm {
 namespace {
 struct Tables {
     std::unordered_map<std::string, ComponentType> byName;
     std::unordered_map<std::type_index, const ComponentType*> byType;
+    // By ComponentCast's type number, filled on first use: hashing a type_index hashes its name,
+    // too dear for every enable and every copy.
+    struct Known {
+        bool resolved = false;
+        const ComponentType* type = nullptr;
+    };
+    std::vector<Known> byNumber;
 };
 Tables& T() {
     static Tables tables;
@@ -25,6 +33,7 @@ void ComponentRegistry::Add(std::type_index type, ComponentType info) {
     const std::string name = info.name;
     auto [it, inserted] = t.byName.emplace(name, std::move(info));
     t.byType[type] = &it->second;
+    t.byNumber.clear();  // a type seen before it registered is looked up again
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
@@ -35,13 +44,23 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) {
 
 const ComponentType* ComponentRegistry::Of(const Component& c) {
     auto& t = T();
+    const uint32_t number = ComponentCast::TypeOf(c);
+    if (number < t.byNumber.size() && t.byNumber[number].resolved) return t.byNumber[number].type;
     auto it = t.byType.find(std::type_index(typeid(c)));
-    return it == t.byType.end() ? nullptr : it->second;
+    const ComponentType* type = it == t.byType.end() ? nullptr : it->second;
+    if (number >= t.byNumber.size()) t.byNumber.resize(number + 1);
+    t.byNumber[number] = {true, type};
+    return type;
 }
 
 int ComponentRegistry::ExecutionOrderOf(const Component& c) {
     const ComponentType* t = Of(c);
     return t ? t->executionOrder : 0;
+}
+
+unsigned ComponentRegistry::TickHooksOf(const Component& c) {
+    const ComponentType* t = Of(c);
+    return t ? t->tickHooks : kAllTickHooks;
 }
 
 bool ComponentRegistry::SetExecutionOrder(std::string_view name, int order) {

@@ -10,9 +10,12 @@
 // type's order, lowest first (managers before the actors they drive), and within one order in
 // the order they were enabled. Unregistered types have order 0. Content may override a type's
 // order (content/ExecutionOrder.json); the order is read each time a component is enabled.
+// A pass lists only the types that override its hook (a registered type that has no Tick is never
+// visited by the tick pass); unregistered types are listed in every pass.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -21,12 +24,29 @@
 
 namespace qm {
 
+// The tick passes, as bits of the hooks a type overrides.
+enum TickHook : unsigned { kPhysicsTickHook = 1, kTickHook = 2, kLateTickHook = 4, kAllTickHooks = 7 };
+
+// Whether T keeps Component's own (empty) hook; an override this code cannot see (private)
+// counts as an override, so such a type is still called.
+template <class T> constexpr bool kKeepsPhysicsTick =
+    requires { requires std::is_same_v<decltype(&T::PhysicsTick), void (Component::*)()>; };
+template <class T> constexpr bool kKeepsTick = requires { requires std::is_same_v<decltype(&T::Tick), void (Component::*)()>; };
+template <class T> constexpr bool kKeepsLateTick =
+    requires { requires std::is_same_v<decltype(&T::LateTick), void (Component::*)()>; };
+
+template <class T> constexpr unsigned TickHooksOverriddenBy() {
+    return (kKeepsPhysicsTick<T> ? 0u : kPhysicsTickHook) | (kKeepsTick<T> ? 0u : kTickHook) |
+           (kKeepsLateTick<T> ? 0u : kLateTickHook);
+}
+
 struct ComponentType {
     std::string name;
     std::unique_ptr<Component> (*create)();
     std::unique_ptr<Component> (*clone)(const Component&);
     int classOrder = 0;       // as registered
     int executionOrder = 0;   // in effect: the class order or content's override
+    unsigned tickHooks = kAllTickHooks;  // the passes that call this type (TickHook bits)
 };
 
 class ComponentRegistry {
@@ -37,7 +57,7 @@ public:
                                      [](const Component& c) {
                                          return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
                                      },
-                                     executionOrder, executionOrder});
+                                     executionOrder, executionOrder, TickHooksOverriddenBy<T>()});
         return true;
     }
     static const ComponentType* Find(std::string_view name);
@@ -46,6 +66,8 @@ public:
 
     // The order a component ticks in (0 for unregistered types).
     static int ExecutionOrderOf(const Component& c);
+    // The passes a component takes part in (every pass for unregistered types).
+    static unsigned TickHooksOf(const Component& c);
     // Content's override of a type's order; false for an unknown type name.
     static bool SetExecutionOrder(std::string_view name, int order);
     // Every type back to its class order.

@@ -12,9 +12,16 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
+void GameObject::MarkTreeChanged() {
+    static uint64_t count = 0;
+    const uint64_t stamp = ++count;
+    for (GameObject* o = this; o; o = o->parent_) o->treeStamp_ = stamp;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    MarkTreeChanged();
     if (World* w = World::CurrentOrNull(); w && scene_) w->UpdateActivity(*this);
 }
 
@@ -43,6 +50,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    MarkTreeChanged();
     if (World* w = World::CurrentOrNull(); w && !isTemplate_) w->AddComponentTo(*this, c);
     return c;
 }

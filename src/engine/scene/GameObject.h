@@ -2,12 +2,14 @@
 // A scene object: name, tag, layer, active flag, parent and children, transform, components.
 // Parents own their children; a scene owns its root objects; templates are owned by the
 // template library and never run hooks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -58,6 +60,13 @@ public:
     bool IsDestroyed() const { return destroyed_; }
     bool CompareTag(std::string_view t) const { return tag == t; }
 
+    // Changes whenever this object's subtree changes shape: an object or a component added or
+    // removed, an object (de)activated or a component enabled or disabled, here or anywhere below.
+    // Each change takes a new value from one process-wide count, so a view cached from a tree
+    // (the UI layout's plan) knows it is out of date with one compare.
+    uint64_t treeStamp() const { return treeStamp_; }
+    void MarkTreeChanged();
+
     // Adds a component; on an active object its OnCreate and OnEnable run at once.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -90,19 +99,20 @@ private:
     bool destroyQueued_ = false;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    uint64_t treeStamp_ = 0;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast::To<T>(c.get())) return t;
     return nullptr;
 }
 
 template <class T> void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast::To<T>(c.get())) out.push_back(t);
 }
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {

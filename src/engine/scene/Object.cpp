@@ -2,8 +2,11 @@
 
 namespace qm {
 
+const std::vector<uint32_t>* ObjectRegistry::generations_ = nullptr;
+
 std::vector<uint32_t>& ObjectRegistry::Generations() {
     static std::vector<uint32_t> generations;
+    generations_ = &generations;
     return generations;
 }
 

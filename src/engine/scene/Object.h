@@ -10,13 +10,17 @@ namespace qm {
 class ObjectRegistry {
 public:
     static bool Alive(uint32_t slot, uint32_t generation) {
-        return slot < Generations().size() && Generations()[slot] == generation;
+        const std::vector<uint32_t>* generations = generations_;
+        return generations && slot < generations->size() && (*generations)[slot] == generation;
     }
 
 private:
     friend class Object;
     static std::vector<uint32_t>& Generations();
     static std::vector<uint32_t>& FreeSlots();
+    // The table Generations() holds, once an object exists; handles read it through this pointer
+    // rather than calling into the engine library at every check. Null before the first object.
+    static const std::vector<uint32_t>* generations_;
 };
 
 class Object {

@@ -14,18 +14,22 @@ namespace qm {
 namespace {
 World* g_current = nullptr;
 
-// Reads the clock at each phase edge and books the time since the last edge.
+// Reads the clock at each phase edge and books the time since the last edge; switched off, it
+// reads nothing and books nothing.
 class PhaseClock {
 public:
     using Clock = std::chrono::steady_clock;
+    explicit PhaseClock(bool on) : on_(on), last_(on ? Clock::now() : Clock::time_point{}) {}
     void Book(double& phase) {
+        if (!on_) return;
         const Clock::time_point now = Clock::now();
         phase = std::chrono::duration<double, std::milli>(now - last_).count();
         last_ = now;
     }
 
 private:
-    Clock::time_point last_ = Clock::now();
+    bool on_;
+    Clock::time_point last_;
 };
 
 // A failing hook is logged and the frame goes on, as the game expects of its engine.
@@ -105,10 +109,12 @@ void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene
     SetTreeScene(o, scene);
     if (parent) parent->children_.push_back(std::move(object));
     else scene->roots_.push_back(std::move(object));
+    o.MarkTreeChanged();
     UpdateActivity(o);
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
+    object.MarkTreeChanged();  // while it still hangs under its old parent
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -135,6 +141,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
         std::unique_ptr<GameObject> owned = Detach(object);
         object.parent_ = parent;
         parent->children_.push_back(std::move(owned));
+        object.MarkTreeChanged();
     } else {
         Scene* scene = parent ? parent->scene_ : object.scene_;
         Attach(Detach(object), parent, scene);
@@ -242,10 +249,17 @@ void World::EnableComponent(Component& c) {
     if (!c.enabled_ || c.enableCalled_) return;
     c.enableCalled_ = true;
     // By the type's order each time, so a re-enabled pooled actor ticks among its kind again.
-    c.tickOrder_ = ComponentRegistry::ExecutionOrderOf(c);
+    const ComponentType* type = ComponentRegistry::Of(c);
+    c.tickOrder_ = type ? type->executionOrder : 0;
+    const unsigned hooks = type ? type->tickHooks : kAllTickHooks;
     TickBucket& bucket = BucketOf(c.tickOrder_);
-    c.tickIndex_ = static_cast<int>(bucket.list.size());
-    bucket.list.push_back(&c);
+    for (int p = 0; p < kTickPasses; ++p) {
+        if (!(hooks & (1u << p))) continue;
+        std::vector<Component*>& list = bucket.passes[p].list;
+        c.tickIndex_[p] = static_cast<int>(list.size());
+        list.push_back(&c);
+    }
+    c.listed_ = true;
     ++ticking_;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -273,26 +287,34 @@ World::TickBucket& World::BucketOf(int order) {
 }
 
 void World::RemoveFromTick(Component& c) {
-    if (c.tickIndex_ < 0) return;
+    if (!c.listed_) return;
+    c.listed_ = false;
     TickBucket& bucket = BucketOf(c.tickOrder_);
-    bucket.list[static_cast<size_t>(c.tickIndex_)] = nullptr;
-    ++bucket.holes;
-    c.tickIndex_ = -1;
+    for (int p = 0; p < kTickPasses; ++p) {
+        if (c.tickIndex_[p] < 0) continue;
+        TickList& pass = bucket.passes[p];
+        pass.list[static_cast<size_t>(c.tickIndex_[p])] = nullptr;
+        ++pass.holes;
+        c.tickIndex_[p] = -1;
+    }
     --ticking_;
 }
+
+static_assert(kPhysicsTickHook == 1u << 0 && kTickHook == 1u << 1 && kLateTickHook == 1u << 2,
+              "a pass's list index is its hook's bit");
 
 // One pass over the tick lists. Buckets are re-read by index after every hook: a hook may enable
 // a component of a new order, which inserts a bucket; the cursors keep each list's place.
 template <class Hook>
-void World::RunTickPass(Hook hook) {
+void World::RunTickPass(int pass, Hook hook) {
     for (TickBucket& b : tickBuckets_) {
-        b.next = 0;
-        b.end = b.list.size();
+        b.passes[pass].next = 0;
+        b.passes[pass].end = b.passes[pass].list.size();
     }
     for (size_t i = 0; i < tickBuckets_.size(); ++i) {
-        while (tickBuckets_[i].next < tickBuckets_[i].end) {
-            TickBucket& b = tickBuckets_[i];
-            Component* c = b.list[b.next++];
+        while (tickBuckets_[i].passes[pass].next < tickBuckets_[i].passes[pass].end) {
+            TickList& l = tickBuckets_[i].passes[pass];
+            Component* c = l.list[l.next++];
             if (c && c->started_) Guarded(*c, [&] { hook(*c); });
         }
     }
@@ -373,6 +395,7 @@ void World::DestroyComponentNow(Component& c) {
     if (it != list.end()) {
         componentGraveyard_.push_back(std::move(*it));
         list.erase(it);
+        owner.MarkTreeChanged();
     }
 }
 
@@ -447,7 +470,7 @@ void World::RunFixedSteps() {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        RunTickPass([](Component& c) { c.PhysicsTick(); });
+        RunTickPass(0, [](Component& c) { c.PhysicsTick(); });
         for (System* s : frameSystems_) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         ++steps;
@@ -457,7 +480,7 @@ void World::RunFixedSteps() {
 
 void World::Step(float unscaledDelta) {
     inFrame_ = true;
-    PhaseClock clock;
+    PhaseClock clock(measurePhases_);
     FramePhaseTimes& p = phaseTimes_;
     TimeState& t = time_;
     t.unscaledDeltaTime = std::clamp(unscaledDelta, 0.f, t.maximumDeltaTime);
@@ -476,13 +499,13 @@ void World::Step(float unscaledDelta) {
     RunFixedSteps();
     clock.Book(p.physics);
     // Components enabled during a pass are past its end (or not started) and wait for the next.
-    RunTickPass([](Component& c) { c.Tick(); });
+    RunTickPass(1, [](Component& c) { c.Tick(); });
     clock.Book(p.ticks);
     routines_.Resume(t.frameCount, t.time, t.unscaledTime);
     clock.Book(p.routines);
     for (System* s : frameSystems_) s->Update(t.deltaTime);
     clock.Book(p.update);
-    RunTickPass([](Component& c) { c.LateTick(); });
+    RunTickPass(2, [](Component& c) { c.LateTick(); });
     for (System* s : frameSystems_) s->LateUpdate(t.deltaTime);
     clock.Book(p.lateTicks);
     EndFrame();
@@ -509,16 +532,19 @@ void World::EndFrame() {
 
 void World::Compact() {
     for (TickBucket& b : tickBuckets_) {
-        if (b.holes == 0) continue;
-        size_t w = 0;
-        for (size_t r = 0; r < b.list.size(); ++r) {
-            if (Component* c = b.list[r]) {
-                c->tickIndex_ = static_cast<int>(w);
-                b.list[w++] = c;
+        for (int p = 0; p < kTickPasses; ++p) {
+            TickList& pass = b.passes[p];
+            if (pass.holes == 0) continue;
+            size_t w = 0;
+            for (size_t r = 0; r < pass.list.size(); ++r) {
+                if (Component* c = pass.list[r]) {
+                    c->tickIndex_[p] = static_cast<int>(w);
+                    pass.list[w++] = c;
+                }
             }
+            pass.list.resize(w);
+            pass.holes = 0;
         }
-        b.list.resize(w);
-        b.holes = 0;
     }
     // Nothing may point into the graveyard once it is freed.
     std::erase_if(startQueue_, [](Component* c) {
@@ -528,6 +554,11 @@ void World::Compact() {
     });
     graveyard_.clear();
     componentGraveyard_.clear();
+}
+
+void World::SetPhaseTimesMeasured(bool measured) {
+    measurePhases_ = measured;
+    if (!measured) phaseTimes_ = FramePhaseTimes{};
 }
 
 void World::RunFrames(int frames, float unscaledDelta) {

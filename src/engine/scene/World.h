@@ -84,6 +84,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames, float unscaledDelta = 1.f / 60.f);
     bool InFrame() const { return inFrame_; }
     const FramePhaseTimes& phaseTimes() const { return phaseTimes_; }
+    // Measuring the phase times reads the clock nine times a frame; a run that never looks at
+    // them (the headless simulator) switches it off, and they read zero. On by default.
+    void SetPhaseTimesMeasured(bool measured);
     // Runs `work` after deferred destruction at the end of the current frame (at once outside
     // a frame).
     void AtEndOfFrame(std::function<void()> work);
@@ -120,7 +123,7 @@ private:
     void RemoveFromTick(Component& c);
     struct TickBucket;
     TickBucket& BucketOf(int order);
-    template <class Hook> void RunTickPass(Hook hook);
+    template <class Hook> void RunTickPass(int pass, Hook hook);
     void InsertSystem(std::unique_ptr<System> system, size_t typeSlot);
     // A small number per system type, handed out on first use (process-wide, so every world
     // agrees); the index of the type's slot in systemSlots_.
@@ -146,14 +149,19 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<TemplateLibrary> templates_;
 
-    // The components that tick, one list per execution order (lowest first), each in the order
+    // The components that tick, per execution order (lowest first) one list per pass (physics
+    // ticks, ticks, late ticks) holding the components whose type has that hook, each in the order
     // they were enabled. A disabled component leaves a hole, closed at the end of the frame.
-    struct TickBucket {
-        int order = 0;
+    static constexpr int kTickPasses = 3;  // by TickHook bit: physics ticks, ticks, late ticks
+    struct TickList {
         std::vector<Component*> list;
         int holes = 0;
         size_t next = 0;  // the running pass's cursor
         size_t end = 0;   // the pass ticks the first `end` only: later ones wait for the next frame
+    };
+    struct TickBucket {
+        int order = 0;
+        TickList passes[kTickPasses];
     };
     std::vector<TickBucket> tickBuckets_;
     int ticking_ = 0;
@@ -165,6 +173,7 @@ private:
     std::vector<std::function<void()>> endOfFrame_;
     bool inFrame_ = false;
     FramePhaseTimes phaseTimes_;
+    bool measurePhases_ = true;
     World* previous_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
@@ -23,7 +24,7 @@ bool Button::IsInteractable() const {
     if (!interactable) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            const auto* ui = dynamic_cast<const UiComponent*>(c.get());
+            const auto* ui = ComponentCast::To<const UiComponent>(c.get());
             if (ui && ui->uiKind() == UiKind::CanvasGroup && ui->enabled() &&
                 !static_cast<const CanvasGroup*>(ui)->interactable)
                 return false;

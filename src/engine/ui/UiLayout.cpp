@@ -1,5 +1,8 @@
 #include "engine/ui/UiLayout.h"
 
+#include <algorithm>
+
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,81 +24,112 @@ void UiLayout::Run(std::vector<Canvas*>& canvases, Vec2 canvasSize, std::vector<
     for (size_t i = 1; i < canvases.size(); ++i)
         for (size_t j = i; j > 0 && canvases[j - 1]->sortOrder > canvases[j]->sortOrder; --j)
             std::swap(canvases[j - 1], canvases[j]);
-    for (Canvas* canvas : canvases) {
-        GameObject& root = canvas->gameObject();
+    CollectRoots(canvases);
+    const bool planHolds = std::equal(roots_.begin(), roots_.end(), planned_.begin(), planned_.end(),
+                                      [](const Root& a, const Root& b) {
+                                          return a.canvas == b.canvas && a.treeStamp == b.treeStamp;
+                                      });
+    if (!planHolds) Plan();
+    Evaluate(canvasSize, out);
+}
+
+void UiLayout::CollectRoots(const std::vector<Canvas*>& canvases) {
+    roots_.clear();
+    for (const Canvas* canvas : canvases) {
+        const GameObject& root = canvas->gameObject();
         if (!root.activeInHierarchy() || HasCanvasAbove(root)) continue;
-        Inherited top;
-        top.rect = Rect{0, 0, canvasSize.x, canvasSize.y};
-        top.sortOrder = canvas->sortOrder;
-        Visit(root, top, true, out);
+        roots_.push_back(Root{canvas, root.treeStamp()});
     }
 }
 
-void UiLayout::Visit(GameObject& object, const Inherited& parent, bool isRoot, std::vector<UiDrawItem>& out) {
-    RectTransform* rt = nullptr;
-    const CanvasGroup* group = nullptr;
-    const Slider* slider = nullptr;
-    const Button* button = nullptr;
+void UiLayout::Plan() {
+    nodes_.clear();
+    graphics_.clear();
+    for (const Root& root : roots_) Record(root.canvas->gameObject(), root.canvas, -1);
+    planned_ = roots_;
+    state_.resize(nodes_.size());
+}
+
+void UiLayout::Record(GameObject& object, const Canvas* canvas, int parent) {
+    Node node;
+    node.object = &object;
+    node.canvas = canvas;
+    node.parent = parent;
+    node.firstGraphic = static_cast<uint32_t>(graphics_.size());
     for (const auto& c : object.components()) {
-        auto* ui = dynamic_cast<UiComponent*>(c.get());
+        auto* ui = ComponentCast::To<UiComponent>(c.get());
         if (!ui) continue;
         switch (ui->uiKind()) {
-            case UiKind::RectTransform: rt = static_cast<RectTransform*>(ui); break;
-            case UiKind::CanvasGroup: if (ui->enabled()) group = static_cast<const CanvasGroup*>(ui); break;
-            case UiKind::Slider: slider = static_cast<const Slider*>(ui); break;
-            case UiKind::Button: if (ui->enabled()) button = static_cast<const Button*>(ui); break;
+            case UiKind::RectTransform: node.rt = static_cast<RectTransform*>(ui); break;
+            case UiKind::CanvasGroup: if (ui->enabled()) node.group = static_cast<const CanvasGroup*>(ui); break;
+            case UiKind::Slider: node.slider = static_cast<const Slider*>(ui); break;
+            case UiKind::Button: if (ui->enabled()) node.button = static_cast<const Button*>(ui); break;
+            case UiKind::Image:
+            case UiKind::Text:
+                if (ui->enabled()) graphics_.push_back(static_cast<const Graphic*>(ui));
+                break;
             default: break;
         }
     }
-
-    Inherited self = parent;
-    if (isRoot) {
-        self.mapping = UiMapping{};
-    } else {
-        // The rect in the parent's space, and the pivot it scales about.
-        Rect r = parent.rect;
-        Vec2 pivot = r.Center();
-        if (rt) {
-            const Vec2 a0 = r.Min() + rt->anchorMin * r.Size();
-            const Vec2 a1 = r.Min() + rt->anchorMax * r.Size();
-            const Vec2 size = (a1 - a0) + rt->sizeDelta;
-            pivot = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition();
-            const Vec2 min = pivot - size * rt->pivot;
-            r = Rect{min.x, min.y, size.x, size.y};
-        }
-        const Vec2 s = Vec2(object.transform().localScale());
-        self.mapping.offset = parent.mapping.offset + parent.mapping.scale * pivot * (1.f - s);
-        self.mapping.scale = parent.mapping.scale * s;
-        self.rect = r;
-    }
-    const Rect canvasRect = self.mapping.Apply(self.rect);
-    if (rt) {
-        rt->localRect_ = self.rect;
-        rt->space_ = self.mapping;
-        rt->canvasRect_ = canvasRect;
-    }
-    if (group) {
-        self.alpha *= group->alpha;
-        self.blocks = self.blocks && group->blocksRaycasts;
-    }
-    if (slider) slider->ApplyFill();
-
-    const Color tint = button ? button->Tint() : Color{};
-    for (const auto& c : object.components()) {
-        const auto* ui = dynamic_cast<const UiComponent*>(c.get());
-        if (!ui || !ui->enabled() || (ui->uiKind() != UiKind::Image && ui->uiKind() != UiKind::Text)) continue;
-        const auto* g = static_cast<const Graphic*>(ui);
-        UiDrawItem& item = out.emplace_back();
-        item.graphic = g;
-        item.rect = canvasRect;
-        item.color = Color{g->color.r * tint.r, g->color.g * tint.g, g->color.b * tint.b,
-                           g->color.a * tint.a * self.alpha};
-        item.hittable = g->raycastTarget && self.blocks;
-        item.sortOrder = self.sortOrder;
-    }
-
+    node.graphicCount = static_cast<uint32_t>(graphics_.size()) - node.firstGraphic;
+    const int self = static_cast<int>(nodes_.size());
+    nodes_.push_back(node);
     for (const auto& child : object.children())
-        if (child->activeSelf()) Visit(*child, self, false, out);
+        if (child->activeSelf()) Record(*child, nullptr, self);
+}
+
+void UiLayout::Evaluate(Vec2 canvasSize, std::vector<UiDrawItem>& out) {
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& node = nodes_[i];
+        const RectTransform* rt = node.rt;
+        Inherited self;
+        if (node.parent < 0) {
+            self.rect = Rect{0, 0, canvasSize.x, canvasSize.y};
+            self.sortOrder = node.canvas->sortOrder;
+        } else {
+            const Inherited& parent = state_[static_cast<size_t>(node.parent)];
+            self = parent;
+            // The rect in the parent's space, and the pivot it scales about.
+            Rect r = parent.rect;
+            Vec2 pivot = r.Center();
+            if (rt) {
+                const Vec2 a0 = r.Min() + rt->anchorMin * r.Size();
+                const Vec2 a1 = r.Min() + rt->anchorMax * r.Size();
+                const Vec2 size = (a1 - a0) + rt->sizeDelta;
+                pivot = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition();
+                const Vec2 min = pivot - size * rt->pivot;
+                r = Rect{min.x, min.y, size.x, size.y};
+            }
+            const Vec2 s = Vec2(node.object->transform().localScale());
+            self.mapping.offset = parent.mapping.offset + parent.mapping.scale * pivot * (1.f - s);
+            self.mapping.scale = parent.mapping.scale * s;
+            self.rect = r;
+        }
+        const Rect canvasRect = self.mapping.Apply(self.rect);
+        if (node.rt) {
+            node.rt->localRect_ = self.rect;
+            node.rt->space_ = self.mapping;
+            node.rt->canvasRect_ = canvasRect;
+        }
+        if (node.group) {
+            self.alpha *= node.group->alpha;
+            self.blocks = self.blocks && node.group->blocksRaycasts;
+        }
+        if (node.slider) node.slider->ApplyFill();
+
+        const Color tint = node.button ? node.button->Tint() : Color{};
+        for (uint32_t g = 0; g < node.graphicCount; ++g) {
+            const Graphic* graphic = graphics_[node.firstGraphic + g];
+            UiDrawItem& item = out.emplace_back();
+            item.graphic = graphic;
+            item.rect = canvasRect;
+            item.color = Color{graphic->color.r * tint.r, graphic->color.g * tint.g, graphic->color.b * tint.b,
+                               graphic->color.a * tint.a * self.alpha};
+            item.hittable = graphic->raycastTarget && self.blocks;
+            item.sortOrder = self.sortOrder;
+        }
+        state_[i] = self;
+    }
 }
 
 }  // namespace qm

@@ -1,20 +1,33 @@
 #pragma once
-// One layout pass: walks every root canvas's tree (active objects only, siblings in order),
+// The layout pass: walks every root canvas's tree (active objects only, siblings in order),
 // resolves each widget's rect, writes it into its RectTransform and appends its graphics to the
 // draw list. Objects without a RectTransform fill their parent's rect. Allocates nothing once
-// the draw list has grown to the scene's size.
+// the draw list and the plan have grown to the scene's size.
+//
+// The walk over objects and their components is kept as a plan (the visited objects in order,
+// each with its rect, group, slider, button and enabled graphics) and made again only when a
+// canvas tree changes shape (GameObject::treeStamp) or the set of root canvases changes. Every
+// pass still reads what can change without that (rect fields, positions and scales, colours,
+// alphas, slider values, button states, the canvas size), so the rects and draw list are the ones
+// a full walk would give.
+#include <cstdint>
 #include <vector>
 
 #include "engine/ui/UiDrawItem.h"
 
 namespace qm {
 
+class Button;
 class Canvas;
+class CanvasGroup;
 class GameObject;
+class Graphic;
+class RectTransform;
+class Slider;
 
 class UiLayout {
 public:
-    static void Run(std::vector<Canvas*>& canvases, Vec2 canvasSize, std::vector<UiDrawItem>& out);
+    void Run(std::vector<Canvas*>& canvases, Vec2 canvasSize, std::vector<UiDrawItem>& out);
 
 private:
     struct Inherited {
@@ -24,8 +37,34 @@ private:
         bool blocks = true;
         int sortOrder = 0;
     };
-    static void Visit(GameObject& object, const Inherited& parent, bool isRoot, std::vector<UiDrawItem>& out);
+    struct Node {
+        GameObject* object = nullptr;
+        const Canvas* canvas = nullptr;  // set on a canvas root only
+        int parent = -1;                 // index in nodes_; -1 at a canvas root
+        RectTransform* rt = nullptr;
+        const CanvasGroup* group = nullptr;
+        const Slider* slider = nullptr;
+        const Button* button = nullptr;
+        uint32_t firstGraphic = 0;  // in graphics_
+        uint32_t graphicCount = 0;
+    };
+    struct Root {
+        const Canvas* canvas;
+        uint64_t treeStamp;
+    };
+
+    // The root canvases of this pass (active, not inside another canvas's tree), in draw order.
+    void CollectRoots(const std::vector<Canvas*>& canvases);
+    void Plan();
+    void Record(GameObject& object, const Canvas* canvas, int parent);
+    void Evaluate(Vec2 canvasSize, std::vector<UiDrawItem>& out);
     static bool HasCanvasAbove(const GameObject& object);
+
+    std::vector<Root> roots_;      // this pass's
+    std::vector<Root> planned_;    // the plan's
+    std::vector<Node> nodes_;      // depth first, parents before children
+    std::vector<const Graphic*> graphics_;
+    std::vector<Inherited> state_;  // by node: what its children inherit
 };
 
 }  // namespace qm

@@ -7,7 +7,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiLayout.h"
 
 namespace qm {
 namespace {
@@ -48,7 +47,7 @@ Vec2 UiSystem::CanvasToWindow(Vec2 p) const {
 
 Vec2 UiSystem::ScreenToCanvas(Vec2 px) const { return px / ScaleFactor(); }
 
-void UiSystem::Layout() { UiLayout::Run(canvases_, CanvasSize(), drawList_); }
+void UiSystem::Layout() { layout_.Run(canvases_, CanvasSize(), drawList_); }
 
 GameObject* UiSystem::HitTest(Vec2 p) const {
     for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it)

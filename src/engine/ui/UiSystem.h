@@ -17,6 +17,7 @@
 #include "engine/scene/System.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiDrawItem.h"
+#include "engine/ui/UiLayout.h"
 
 namespace qm {
 
@@ -64,6 +65,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<Text3D*> texts3D_;
     std::vector<UiDrawItem> drawList_;
+    UiLayout layout_;
     PointerRouter router_;
 };
 

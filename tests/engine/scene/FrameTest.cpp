@@ -159,5 +159,19 @@ TEST(PhaseTimesTest, AFrameBooksItsTimeToThePhaseThatSpentIt) {
     EXPECT_GE(p.Total(), p.ticks);
 }
 
+TEST(PhaseTimesTest, SwitchedOffTheyReadZeroAndOnAgainTheyMeasure) {
+    World world;
+    world.CreateObject("slow").AddComponent<SlowTicker>();
+    world.Step(0.02f);
+    ASSERT_GE(world.phaseTimes().ticks, 3.0);
+    world.SetPhaseTimesMeasured(false);
+    EXPECT_EQ(world.phaseTimes().Total(), 0.0);
+    world.Step(0.02f);
+    EXPECT_EQ(world.phaseTimes().Total(), 0.0);
+    world.SetPhaseTimesMeasured(true);
+    world.Step(0.02f);
+    EXPECT_GE(world.phaseTimes().ticks, 3.0);
+}
+
 }  // namespace
 }  // namespace qm

@@ -1,0 +1,27 @@
+#include "engine/scene/ComponentCast.h"
+
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/scene/Component.h"
+
+namespace qm {
+namespace {
+// Keyed by the type_info object's address, not its name: no string work. A type whose type_info
+// exists twice (once per library) simply gets two numbers, each answering the same.
+std::unordered_map<const std::type_info*, uint32_t>& Numbers() {
+    static std::unordered_map<const std::type_info*, uint32_t> numbers;
+    return numbers;
+}
+}  // namespace
+
+uint32_t ComponentCast::Assign(const Component& c) {
+    auto& numbers = Numbers();
+    const auto [it, added] = numbers.try_emplace(&typeid(c), static_cast<uint32_t>(numbers.size()));
+    c.typeIndex_ = it->second;
+    return it->second;
+}
+
+uint32_t ComponentCast::TypeCount() { return static_cast<uint32_t>(Numbers().size()); }
+
+}  // namespace qm
