@@ -4,11 +4,13 @@
 // BattleBench), or, with N = 0, the battle as shipped 12 s in (the first wave on its way). The
 // frame profiler splits each frame into logic, physics, navigation, render build, GL draw and
 // present; with finish_gl = 1 it waits for GL before the swap so GL draw is told apart, with 0 the
-// rasteriser's work lands in present and fps is what the game gets. Needs a display:
+// rasteriser's work lands in present and fps is what the game gets. render_cpu_ms is the main
+// thread's CPU time in render (building, and with LP_NUM_THREADS=0 rasterising too). Needs a
+// display:
 //   LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_RenderBattleBench
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,14 @@ namespace {
 using namespace qm;
 
 constexpr int kWidth = 540, kHeight = 960;
+
+// CPU time of the calling thread: on a shared machine it varies less than the wall clock, so it
+// tells the window's own work apart from waiting for a core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 void BM_WindowBattleFrame(benchmark::State& state) {
     LogCapture quiet;
@@ -48,13 +58,16 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     frontEnd->Attach(world);
     frontEnd->profiler().finishGl = state.range(1) != 0;
     long long renderAllocations = 0;
+    double renderCpuMs = 0;
     auto frame = [&] {
         frontEnd->PumpEvents(world);
         frontEnd->SyncScreen();
         battle.Step();
         // Only the window's own allocations count: the world step is BattleBench's business.
         const long long before = bench::Allocations();
+        const double cpu = ThreadCpuMs();
         frontEnd->Render(world);
+        renderCpuMs += ThreadCpuMs() - cpu;
         frontEnd->Present();
         renderAllocations += bench::Allocations() - before;
     };
@@ -63,6 +76,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     for (int i = 0; i < (monsters == 0 ? 660 : 540); ++i) battle.Step();
     for (int i = 0; i < 60; ++i) frame();
     renderAllocations = 0;
+    renderCpuMs = 0;
 
     FrameTimes sum;
     long long frames = 0;
@@ -86,12 +100,15 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     state.counters["render_build_ms"] = sum.renderBuild / n;
     state.counters["gl_draw_ms"] = sum.glDraw / n;
     state.counters["present_ms"] = sum.present / n;
+    state.counters["render_cpu_ms"] = renderCpuMs / n;
     state.counters["busy_ms"] = sum.Busy() / n;
     state.counters["render_allocs_per_frame"] = static_cast<double>(renderAllocations) / n;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     const RenderStats& stats = frontEnd->scene().stats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["mesh_instances"] = stats.meshInstances;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["culled"] = stats.culled;
     state.counters["quads"] = stats.quads;
     state.counters["monsters"] = static_cast<double>(ActorManager::Instance()->_monster.size());
 }

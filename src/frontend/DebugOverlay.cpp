@@ -86,7 +86,8 @@ void DebugOverlay::Draw(World& world, const FrameProfiler& profiler, const Rende
     if (RenderSystem* rs = world.FindSystem<RenderSystem>())
         ImGui::Text("meshes %zu  bodies %zu  sprites %zu  emitters %zu  particles %d", rs->meshes().size(), rs->bodies().size(),
                     rs->sprites().size(), rs->emitters().size(), rs->LiveParticleCount());
-    ImGui::Text("draw calls %d  mesh instances %d  quads %d", stats.drawCalls, stats.meshInstances, stats.quads);
+    ImGui::Text("draw calls %d  mesh instances %d  triangles %d  culled %d  quads %d", stats.drawCalls, stats.meshInstances,
+                stats.triangles, stats.culled, stats.quads);
     ImGui::Text("time scale %.2f", world.time().timeScale);
     ImGui::Separator();
     if (GameObject* o = picked_.Get()) {
