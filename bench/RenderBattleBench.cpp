@@ -1,7 +1,8 @@
 // Frames of the battle in a real 540x960 window (portrait phone canvas), as the game's frame loop
 // runs them but unpaced: events, the world's step, render, swap. The battle is "SampleScene 1"
 // with N = 300 immortal monsters chasing the party and N/2 enemy shots in flight (the load of
-// BattleBench), or, with N = 0, the battle as shipped 12 s in (the first wave on its way). The
+// BattleBench), or, with N = 0, the battle as shipped, played by the autopilot as in the demo,
+// from 60 s in (the third wave on the field). The
 // frame profiler splits each frame into logic, physics, navigation, render build, GL draw and
 // present; with finish_gl = 1 it waits for GL before the swap so GL draw is told apart, with 0 the
 // rasteriser's work lands in present and fps is what the game gets. render_cpu_ms is the main
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "battle/ActorManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -55,6 +57,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
         return;
     }
     World& world = battle.world();
+    if (monsters == 0) world.CreateObject("Autopilot").AddComponent<Autopilot>();
     frontEnd->Attach(world);
     frontEnd->profiler().finishGl = state.range(1) != 0;
     long long renderAllocations = 0;
@@ -71,9 +74,9 @@ void BM_WindowBattleFrame(benchmark::State& state) {
         frontEnd->Present();
         renderAllocations += bench::Allocations() - before;
     };
-    // Warm up as BattleBench does (the crowd reaches the party; the shipped battle's first wave
-    // is on the field), headless but for the last second, which fills the renderer's caches.
-    for (int i = 0; i < (monsters == 0 ? 660 : 540); ++i) battle.Step();
+    // Warm up as BattleBench does (the crowd reaches the party; the shipped battle reaches its
+    // third wave), headless but for the last second, which fills the renderer's caches.
+    for (int i = 0; i < (monsters == 0 ? 3540 : 540); ++i) battle.Step();
     for (int i = 0; i < 60; ++i) frame();
     renderAllocations = 0;
     renderCpuMs = 0;
