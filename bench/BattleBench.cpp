@@ -5,112 +5,29 @@
 // director is off, so the crowd stays the same size for the whole measurement.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "actors/ActorPool.h"
 #include "battle/ActorManager.h"
-#include "battle/InGameManager.h"
 #include "battle/MNUi.h"
 #include "battle/Popup_Result.h"
-#include "data/DBManager.h"
-#include "data/SpecManager.h"
-#include "engine/camera/Screen.h"
-#include "engine/content/SceneManager.h"
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "lobby/CharacterManager.h"
-#include "projectiles/BulletPool.h"
 #include "support/AllocationCounter.h"
+#include "support/BattleCrowd.h"
 
 namespace {
 
 using namespace qm;
 
-const char* const kMonsters[] = {"Goblin", "Wolf", "Orc", "SkeletonArcher", "Treant", "Shaman"};
-constexpr float kHalfWidth = 7.f, kFront = -10.f, kBack = 14.f;
-
 long long AllAllocations() {
     return bench::Allocations() + PhysicsWorld::BulletAllocations() + NavigationWorld::DetourAllocations();
 }
 
-Vec3 RandomPointInArena() { return {Random::RandomFloat(-kHalfWidth, kHalfWidth), 0.f, Random::RandomFloat(kFront, kBack)}; }
-
-class Battle {
-public:
-    explicit Battle(int monsters) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dataDir_ = pattern;
-        Files::SetDataFolder(dataDir_);
-        world_ = std::make_unique<World>();
-        Screen::SetSize(540, 960);
-        Random::Seed(1);
-        SpecManager::Instance();
-        DBManager::Instance();
-        CharacterManager::BuildCharacterRecords();
-        if (!SceneManager::LoadScene("SampleScene 1")) return;
-        world_->FindObjectOfType<InGameManager>()->SetEnabled(false);
-        world_->Step(1.f / 60.f);  // starts: the first hero joins
-        ActorManager& manager = *ActorManager::Instance();
-        for (const Handle<Actor>& h : manager._player) h->_isImmortal = true;
-        for (int i = 0; i < monsters; ++i) {
-            Actor* m = ActorPool::Instance()->RentalObject(kMonsters[i % 6]);
-            m->transform().SetPosition(RandomPointInArena());
-            m->DieEventHandler.Set(&manager, &ActorManager::OnDieEventHandler);
-            m->InitActor();
-            m->_isImmortal = true;
-            manager._monster.push_back(Handle<Actor>(m));
-        }
-        for (int i = 0; i < monsters / 2; ++i) {
-            DefaultBullet* b = BulletPool::Instance()->RentalObject(i % 2 ? "Arrow" : "ShamanOrb");
-            shots_.push_back(b);
-            Refire(*b);
-        }
-        ok = true;
-    }
-    ~Battle() {
-        world_.reset();
-        Files::SetDataFolder({});
-        std::error_code ec;
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
-    }
-
-    // A shot that hit (and went back to its pool) or left the arena is fired again from a random
-    // point, so N/2 stay in flight. The shots are enemy shots: they hit heroes and the crystal.
-    void KeepShotsFlying() {
-        for (DefaultBullet*& b : shots_) {
-            const Vec3 p = b->transform().position();
-            if (b->gameObject().activeSelf() && std::abs(p.x) < 12.f && p.z > -16.f && p.z < 18.f) continue;
-            if (!b->gameObject().activeSelf()) b = BulletPool::Instance()->RentalObject(b->gameObject().name);
-            Refire(*b);
-        }
-    }
-
-    World& world() { return *world_; }
-    bool ok = false;
-
-private:
-    void Refire(DefaultBullet& b) {
-        b.transform().SetPosition(RandomPointInArena() + Vec3(0, 1, 0));
-        const float a = Random::RandomFloat(0.f, 6.2831853f);
-        const Vec3 dir{std::sin(a), 0.f, std::cos(a)};
-        b.transform().SetRotation(LookRotation(dir));
-        b.Init(AllianceType::Enemy, nullptr, 1.f, 10.f, nullptr, 1e9f, 0.f, {});
-        b.Fire(dir);
-    }
-
-    std::filesystem::path dataDir_;
-    std::unique_ptr<World> world_;
-    std::vector<DefaultBullet*> shots_;
-};
+using Battle = bench::BattleCrowd;
 
 void BM_BattleFrame(benchmark::State& state) {
     LogCapture quiet;

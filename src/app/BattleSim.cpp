@@ -14,6 +14,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "lobby/CharacterManager.h"
 #include "units/Cristal.h"
@@ -86,6 +87,7 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
     }
     qm::World world;
     world.SetPhaseTimesMeasured(false);  // nothing here reads them
+    world.GetSystem<qm::RenderSystem>().simulateParticles = false;  // no window will draw this battle
     qm::Screen::SetSize(540, 960);  // the phone's portrait frame: HP bars are placed on it
     qm::Random::Seed(options.seed);
     SpecManager::Instance();

@@ -77,15 +77,17 @@ void DebugOverlay::Draw(World& world, const FrameProfiler& profiler, const Rende
     ImGui::SetNextWindowBgAlpha(0.8f);
     ImGui::Begin("Debug (F1)", &visible, ImGuiWindowFlags_AlwaysAutoResize);
     const FrameTimes& t = profiler.smoothed();
-    ImGui::Text("frame %.2f ms (%.0f fps)", t.frame, t.frame > 0 ? 1000.0 / t.frame : 0.0);
-    ImGui::Text("  physics %.2f  ticks %.2f  routines %.2f", t.physics, t.ticks, t.routines);
-    ImGui::Text("  tweens %.2f  other updates %.2f  rest %.2f  render %.2f", t.tweens, t.otherUpdate, t.rest, t.render);
+    ImGui::Text("frame %.2f ms (%.0f fps), busy %.2f ms", t.frame, t.frame > 0 ? 1000.0 / t.frame : 0.0, t.Busy());
+    ImGui::Text("  logic %.2f  physics %.2f  navigation %.2f", t.logic, t.physics, t.navigation);
+    ImGui::Text("  of logic: ticks %.2f  routines %.2f  tweens %.2f  effects %.2f", t.ticks, t.routines, t.tweens, t.effects);
+    ImGui::Text("  render build %.2f  GL draw %.2f  present %.2f", t.renderBuild, t.glDraw, t.present);
     ImGui::Separator();
     ImGui::Text("objects %d  ticking %d  live routines %d", world.ObjectCount(), world.TickingCount(), world.routines().LiveCount());
     if (RenderSystem* rs = world.FindSystem<RenderSystem>())
         ImGui::Text("meshes %zu  bodies %zu  sprites %zu  emitters %zu  particles %d", rs->meshes().size(), rs->bodies().size(),
                     rs->sprites().size(), rs->emitters().size(), rs->LiveParticleCount());
-    ImGui::Text("draw calls %d  mesh instances %d  quads %d", stats.drawCalls, stats.meshInstances, stats.quads);
+    ImGui::Text("draw calls %d  mesh instances %d  triangles %d  culled %d  quads %d", stats.drawCalls, stats.meshInstances,
+                stats.triangles, stats.culled, stats.quads);
     ImGui::Text("time scale %.2f", world.time().timeScale);
     ImGui::Separator();
     if (GameObject* o = picked_.Get()) {

@@ -95,6 +95,8 @@ void FrontEnd::Render(World& world, const RenderTarget* target) {
     ui_.Draw(world, *ImGui::GetBackgroundDrawList(), imgui_.uiFont(), imgui_.boldFont(), w, h);
     overlay_.Draw(world, profiler_, scene_.stats());
     imgui_.EndFrame();
+    profiler_.RenderSubmitted();
+    if (profiler_.finishGl) glFinish();
     profiler_.RenderEnd(world);
 }
 

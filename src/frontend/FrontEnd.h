@@ -33,11 +33,16 @@ public:
     void SyncScreen(const RenderTarget* target = nullptr);
     // Draws scene, UI and overlay into the window's back buffer or into `target`.
     void Render(World& world, const RenderTarget* target = nullptr);
-    void Present() { window_->Swap(); }
+    void Present() {
+        profiler_.PresentBegin();
+        window_->Swap();
+        profiler_.PresentEnd();
+    }
 
     Window& window() { return *window_; }
     FocusPause& focus() { return focus_; }
     DebugOverlay& overlay() { return overlay_; }
+    FrameProfiler& profiler() { return profiler_; }
     const SceneRenderer& scene() const { return scene_; }
 
 private:

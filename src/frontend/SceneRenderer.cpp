@@ -11,6 +11,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "frontend/ViewFrustum.h"
 
 namespace qm {
 namespace {
@@ -54,6 +55,12 @@ void main() { fragColor = vColor; }
 )";
 
 Vec4 ToVec4(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+// Every shape fits in x, z within +-0.5 and y within +-1 of its origin (MeshShape), so no point of
+// one drawn with `model` lies farther than this from the model's origin.
+float ShapeReach(const Mat4& model) {
+    return 0.5f * glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + 0.5f * glm::length(Vec3(model[2]));
+}
 
 // Near to far, roughly: the crowd stands on everything, and planes (the floor) cover most of the
 // screen, so they go last and the depth test spares their pixels under bodies and walls.
@@ -108,7 +115,7 @@ GpuMesh& SceneRenderer::BakedMesh(const std::shared_ptr<const Mesh>& mesh) {
     return *b.gpu;
 }
 
-void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera) {
+void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera, const ViewFrustum& view) {
     for (auto& list : opaque_) list.clear();
     for (auto& list : transparent_) list.clear();
     bakedDraws_.clear();
@@ -121,8 +128,13 @@ void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera) {
         if (alpha <= 0.f) continue;
         const Transform& t = m->transform();
         const MeshInstance inst{t.localToWorld(), ToVec4(m->material.color, alpha), {m->material.unlit ? 1.f : 0.f, 0, 0, 0}};
-        if (m->mesh) bakedDraws_.push_back({&BakedMesh(m->mesh), inst, alpha < 0.999f});
-        else AddInstance(m->shape, MeshDetail::Full, inst);
+        if (m->mesh) {
+            bakedDraws_.push_back({&BakedMesh(m->mesh), inst, alpha < 0.999f});
+        } else if (view.MayShow(Vec3(inst.model[3]), ShapeReach(inst.model))) {
+            AddInstance(m->shape, MeshDetail::Full, inst);
+        } else {
+            ++stats_.culled;
+        }
         if (m->castShadow) {
             const Vec3 s = t.lossyScale();
             AddShadow(t.position(), m->shadowRadius > 0 ? m->shadowRadius : 0.6f * std::max(s.x, s.z), alpha);
@@ -136,7 +148,14 @@ void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera) {
         b->CurrentPose(pose);
         for (int i = 0; i < pose.count; ++i) {
             const BodyPart& p = pose.parts[static_cast<size_t>(i)];
-            AddInstance(p.shape, MeshDetail::Crowd, {model * p.local, ToVec4(p.color, p.color.a * alpha), {b->material.unlit ? 1.f : 0.f, 0, 0, 0}});
+            const Mat4 partModel = model * p.local;
+            // The crowd's geometry is most of a frame's work for a software rasteriser, and it
+            // costs even where it is clipped away: parts wholly off screen are left out.
+            if (!view.MayShow(Vec3(partModel[3]), ShapeReach(partModel))) {
+                ++stats_.culled;
+                continue;
+            }
+            AddInstance(p.shape, MeshDetail::Crowd, {partModel, ToVec4(p.color, p.color.a * alpha), {b->material.unlit ? 1.f : 0.f, 0, 0, 0}});
         }
         if (b->castShadow) {
             const Vec3 scale = b->transform().lossyScale();
@@ -188,12 +207,14 @@ void SceneRenderer::DrawMeshes(bool transparent, const Mat4& viewProjection, con
         shapes_[s].Draw(lists[s].data(), static_cast<int>(lists[s].size()));
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(lists[s].size());
+        stats_.triangles += static_cast<int>(lists[s].size()) * shapes_[s].triangleCount();
     }
     for (BakedDraw& b : bakedDraws_) {
         if (b.transparent != transparent) continue;
         b.gpu->Draw(&b.instance, 1);
         ++stats_.drawCalls;
         ++stats_.meshInstances;
+        stats_.triangles += b.gpu->triangleCount();
     }
 }
 
@@ -208,7 +229,7 @@ void SceneRenderer::Render(World& world, int width, int height) {
     RenderSystem* rs = world.FindSystem<RenderSystem>();
     if (!camera || !rs) return;
     const Mat4 viewProjection = camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1))) * camera->viewMatrix();
-    Collect(*rs, *camera);
+    Collect(*rs, *camera, ViewFrustum(viewProjection));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -17,10 +17,13 @@ namespace qm {
 class World;
 class Camera;
 class RenderSystem;
+class ViewFrustum;
 
 struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;
+    int triangles = 0;  // of the meshes drawn (quads not counted)
+    int culled = 0;     // mesh instances and body parts skipped as wholly off screen
     int quads = 0;
 };
 
@@ -46,7 +49,7 @@ private:
         MeshInstance instance;
         bool transparent;
     };
-    void Collect(RenderSystem& rs, const Camera& camera);
+    void Collect(RenderSystem& rs, const Camera& camera, const ViewFrustum& view);
     void AddInstance(MeshShape shape, MeshDetail detail, const MeshInstance& inst);
     void AddShadow(const Vec3& at, float radius, float alpha);
     GpuMesh& BakedMesh(const std::shared_ptr<const Mesh>& mesh);

@@ -6,7 +6,8 @@
 namespace qm {
 
 void RenderSystem::Update(float dt) {
-    for (ParticleEmitter* e : emitters_) e->Advance(dt);
+    if (simulateParticles)
+        for (ParticleEmitter* e : emitters_) e->Advance(dt);
     for (SkinnedMeshRenderer* b : bodies_) b->AdvancePose(dt);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // What the window draws: the enabled renderers, emitters and lights of the world, each listed
 // here while enabled. Its Update (after the tweens) runs particles and body pose clocks in scaled
-// time, so a paused game freezes its effects too. Headless runs keep the same bookkeeping.
+// time, so a paused game freezes its effects too. Headless runs keep the same bookkeeping, unless
+// told that nothing will ever draw the world (simulateParticles off, as the headless battle
+// simulator does): particles only feed the picture (no game rule reads them), so their
+// simulation is then skipped and emitters stand still as they were started.
 #include "engine/render/ComponentList.h"
 #include "engine/scene/System.h"
 #include "engine/scene/World.h"
@@ -18,6 +21,8 @@ class RenderSystem : public System {
 public:
     RenderSystem() : System(400) {}
     void Update(float dt) override;
+
+    bool simulateParticles = true;
 
     ComponentList<MeshRenderer>& meshes() { return meshes_; }
     ComponentList<SkinnedMeshRenderer>& bodies() { return bodies_; }

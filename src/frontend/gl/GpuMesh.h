@@ -19,6 +19,7 @@ public:
 
     void Sync(const Mesh& mesh);  // uploads if new or changed
     void Draw(const MeshInstance* instances, int count);
+    int triangleCount() const { return indexCount_ / 3; }
 
 private:
     void Create();

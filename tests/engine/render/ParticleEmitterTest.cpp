@@ -35,6 +35,27 @@ TEST_F(ParticleEmitterTest, BurstEmitsOnPlayAndParticlesDieAtTheirLifetime) {
     EXPECT_FALSE(e.isPlaying());
 }
 
+TEST_F(ParticleEmitterTest, AWorldNothingDrawsLeavesItsParticlesStandingUntilSimulationIsBackOn) {
+    ParticleEmitter& e = Make(true);
+    e.burst = 4;
+    e.rateOverTime = 30.f;
+    e.lifetime = 0.2f;
+    e.duration = 0.5f;
+    RenderSystem& rs = world.GetSystem<RenderSystem>();
+    rs.simulateParticles = false;
+    e.gameObject().SetActive(true);  // the burst is emitted when playing starts, drawn or not
+    const Vec3 at = e.particles()[0].position;
+    world.RunFrames(60, kFrame);  // 1 s: past every lifetime and the cycle
+    EXPECT_EQ(e.particleCount(), 4) << "neither spawned by rate nor aged out";
+    EXPECT_EQ(e.particles()[0].position, at);
+    EXPECT_TRUE(e.isPlaying());
+    rs.simulateParticles = true;
+    world.RunFrames(36, kFrame);  // 0.6 s more: the burst dies, the rate spawns, the cycle ends
+    EXPECT_FALSE(e.isPlaying());
+    EXPECT_GT(e.particleCount(), 0);
+    EXPECT_LT(e.particleCount(), 15) << "no more than the rate gave in the cycle";
+}
+
 TEST_F(ParticleEmitterTest, RateOverTimeAndLoopingBursts) {
     ParticleEmitter& e = Make(true);
     e.loop = true;
