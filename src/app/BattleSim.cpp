@@ -134,6 +134,7 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
         }
         lastWave = director->_currentWave;
     }
+    if (options.afterBattle) options.afterBattle();
 
     const InGameManager& director = *InGameManager::Instance();
     BattleReport report;

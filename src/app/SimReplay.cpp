@@ -76,8 +76,13 @@ std::optional<BattleReport> SimReplay::Record(SimOptions options, const std::str
     options.afterFrame = [&, driver = options.afterFrame](bool over) {
         const bool goOn = !driver || driver(over);
         recorder.AfterFrame(over);
-        if (!goOn) recorder.Finish();
         return goOn;
+    };
+    // The last frame's state is taken here, in the battle's world: once Run returns, the world
+    // is gone and a cut-off run's final checkpoint would hold an empty battle.
+    options.afterBattle = [&, after = options.afterBattle] {
+        recorder.Finish();
+        if (after) after();
     };
     auto report = BattleSim::Run(options, onWave, error);
     if (!report) {
@@ -85,7 +90,6 @@ std::optional<BattleReport> SimReplay::Record(SimOptions options, const std::str
         std::remove(path.c_str());
         return std::nullopt;
     }
-    recorder.Finish();
     const std::vector<uint8_t> bytes = WriteReplay(replay);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
