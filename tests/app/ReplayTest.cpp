@@ -363,6 +363,21 @@ TEST_F(SimReplayTest, UnusableFilesAreRefusedByNameAndLeftAlone) {
     EXPECT_EQ(SimReplay::Run(path, "FIREBAT"), 0);
 }
 
+TEST_F(SimReplayTest, AFileFarLargerThanAnyRecordingIsRefused) {
+    const std::string huge = folder.File("huge.qmr");
+    WriteBytes(huge, WriteReplay(SmallReplay()));
+    fs::resize_file(huge, (size_t{64} << 20) + 1);  // sparse: nothing is written
+    for (const std::string& file : {huge, std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        const ReplayReadResult r = SimReplay::Load(file, "");
+        EXPECT_FALSE(r.replay);
+        EXPECT_EQ(r.error, "the replay '" + file + "' is unusable: larger than any recording (over 64 MB)");
+    }
+    // At the limit itself the reader decides (it names what follows the checksum).
+    fs::resize_file(huge, size_t{64} << 20);
+    EXPECT_NE(SimReplay::Load(huge, "").error.find("bytes after the checksum"), std::string::npos);
+}
+
 TEST_F(SimReplayTest, AnUnwritableRecordingIsRefusedBeforeTheBattle) {
     SimOptions options;
     int frames = 0;
