@@ -265,7 +265,7 @@ TEST_F(SimReplayTest, AnAutopilotRunCutOffByTheTimeLimitReplaysToItsLastFrame) {
 
 TEST_F(SimReplayTest, AnAutopilotRunEndedByGameOverReplaysToItsEnd) {
     uint32_t ran = 0;
-    // This hero and seed fall in a little over two minutes of the game's time.
+    // This hero and seed fall within a few minutes of the game's time, long before the time limit.
     const auto report = RecordAutopilot(path, "DARKMAGE", 5, 0, ran);
     ASSERT_TRUE(report);
     ASSERT_NE(report->result, "time limit") << "the battle no longer ends early: pick a seed that does";
