@@ -229,9 +229,11 @@ ReplayReadResult ReadReplay(std::span<const uint8_t> bytes) {
     replay.input.resize(r.Count(r.Varint(), 3));
     uint64_t frame = 0;
     for (ReplayFrame& f : replay.input) {
+        // Checked against the frames left before adding: a huge delta would wrap the sum
+        // around to an earlier frame.
         const uint64_t delta = r.Varint();
+        if (r.ok() && (delta == 0 || delta > replay.frames - frame)) r.Fail("damaged: input frames out of order or past the end");
         frame += delta;
-        if (r.ok() && (delta == 0 || frame > replay.frames)) r.Fail("damaged: input frames out of order or past the end");
         f.frame = static_cast<uint32_t>(frame);
         const uint8_t flags = r.Fixed<uint8_t>();
         if (flags > 1) r.Fail("damaged: unknown input flags");
@@ -247,8 +249,8 @@ ReplayReadResult ReadReplay(std::span<const uint8_t> bytes) {
     frame = 0;
     for (ReplayCheckpoint& c : replay.checkpoints) {
         const uint64_t delta = r.Varint();
+        if (r.ok() && (delta == 0 || delta > replay.frames - frame)) r.Fail("damaged: checkpoints out of order or past the end");
         frame += delta;
-        if (r.ok() && (delta == 0 || frame > replay.frames)) r.Fail("damaged: checkpoints out of order or past the end");
         c.frame = static_cast<uint32_t>(frame);
         BattleStateHash& s = c.state;
         s.wave = r.Fixed<int32_t>(), s.heroes = r.Fixed<uint16_t>(), s.monsters = r.Fixed<uint16_t>();

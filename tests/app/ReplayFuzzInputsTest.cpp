@@ -1,5 +1,6 @@
-// The replay reader's fuzz seeds (fuzz/corpus/replay: real recordings, and broken ones) read as
-// the game reads a file, so a seed that stops reading the way it was written to is caught here.
+// The replay reader's fuzz seeds (fuzz/corpus/replay: real recordings, and broken ones) and the
+// inputs that once got past it (fuzz/regressions/replay, its README says what each was), read as
+// the game reads a file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +65,23 @@ TEST(ReplayFuzzInputsTest, RecordedSeedsReadBackAsWrittenAndBrokenOnesAreRefused
     }
     EXPECT_GE(recordings, 3);
     EXPECT_EQ(broken, static_cast<int>(kBroken.size()));
+}
+
+// Each holds a frame number (of an input frame or a checkpoint) whose step from the one before
+// is so large that the sum wrapped around to an earlier frame; the reader took it, and the file
+// it wrote back could not be read. Each is sealed with its own checksum, so the read reaches it.
+TEST(ReplayFuzzInputsTest, FramesThatOnceWrappedAroundAreRefusedAsOutOfOrder) {
+    const std::vector<fs::path> inputs = FilesIn(kFuzz / "regressions/replay");
+    ASSERT_GE(inputs.size(), 3u);
+    for (const fs::path& input : inputs) {
+        const std::string name = input.filename().string();
+        SCOPED_TRACE(name);
+        const ReplayReadResult r = ReadReplay(ReadBytes(input));
+        EXPECT_FALSE(r.replay);
+        const std::string expected = name.starts_with("input-") ? "damaged: input frames out of order or past the end"
+                                                                : "damaged: checkpoints out of order or past the end";
+        EXPECT_EQ(r.error, expected);
+    }
 }
 
 }  // namespace
