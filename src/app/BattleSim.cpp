@@ -1,5 +1,7 @@
 #include "app/BattleSim.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +23,20 @@
 
 namespace {
 
-// A data folder of the run's own, so the save copy made at start is a fresh packaged one.
+// A data folder of the run's own, so the save copy made at start is a fresh packaged one. It is
+// thrown away, so it lives in memory where there is a memory folder: on a disk, the save's
+// syncs made each battle wait (10 to 20 % of a minute-long battle with 8 workers, measured).
+std::filesystem::path ScratchRoot() {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0) return shm;
+    return std::filesystem::temp_directory_path();
+}
+
 class ScratchDataFolder {
 public:
     ScratchDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-sim-XXXXXX").string();
+        std::string pattern = (ScratchRoot() / "quillmere-sim-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
         qm::Files::SetDataFolder(path_);
     }
@@ -141,6 +152,7 @@ std::optional<BattleReport> BattleSim::Run(const SimOptions& options, const Wave
         }
         lastWave = director->_currentWave;
     }
+    if (options.afterBattle) options.afterBattle();
 
     const InGameManager& director = *InGameManager::Instance();
     BattleReport report;

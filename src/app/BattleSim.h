@@ -25,8 +25,11 @@ struct SimOptions {
     // For recording and replaying (SimReplay): called once the party's records are built, just
     // before the scene loads; then after every frame with whether the battle has ended (false
     // stops the run). Without recorded input driving the choices, the sim picks the cards.
+    // `afterBattle` is called once the run stops (game over, the time limit, or afterFrame's
+    // false), while the battle's world still lives: a recording's last state is taken there.
     std::function<void()> beforeBattle;
     std::function<bool(bool battleOver)> afterFrame;
+    std::function<void()> afterBattle;
     // Frames the scene goes on after the battle has ended, afterFrame still called (with true)
     // after each, for checks of what the end leaves behind; the report is the end's.
     int runOnFrames = 0;

@@ -8,12 +8,6 @@ namespace {
 constexpr char kMagic[4] = {'Q', 'M', 'R', 'P'};
 constexpr size_t kChecksumSize = 8;
 
-uint64_t Checksum(std::span<const uint8_t> bytes) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ULL;
-    return h;
-}
-
 bool IsPointer(qm::InputEventKind kind) {
     return kind == qm::InputEventKind::PointerDown || kind == qm::InputEventKind::PointerMove ||
            kind == qm::InputEventKind::PointerUp;
@@ -125,6 +119,12 @@ void ReadEvent(Reader& r, qm::InputEvent& e) {
 
 }  // namespace
 
+uint64_t ReplayChecksum(std::span<const uint8_t> bytes) {
+    uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a, 64 bits
+    for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ULL;
+    return h;
+}
+
 uint32_t Replay::CheckpointInterval() const {
     const float perSecond = frameStep > 0.f ? std::round(1.f / frameStep) : 1.f;
     return perSecond >= 1.f ? static_cast<uint32_t>(perSecond) : 1u;
@@ -178,7 +178,7 @@ std::vector<uint8_t> WriteReplay(const Replay& replay) {
         const BattleStateHash& s = c.state;
         w.Fixed(s.wave), w.Fixed(s.heroes), w.Fixed(s.monsters), w.Fixed(s.actors), w.Fixed(s.director), w.Fixed(s.random);
     }
-    w.Fixed(Checksum(w.bytes));
+    w.Fixed(ReplayChecksum(w.bytes));
     return std::move(w.bytes);
 }
 
@@ -229,9 +229,11 @@ ReplayReadResult ReadReplay(std::span<const uint8_t> bytes) {
     replay.input.resize(r.Count(r.Varint(), 3));
     uint64_t frame = 0;
     for (ReplayFrame& f : replay.input) {
+        // Checked against the frames left before adding: a huge delta would wrap the sum
+        // around to an earlier frame.
         const uint64_t delta = r.Varint();
+        if (r.ok() && (delta == 0 || delta > replay.frames - frame)) r.Fail("damaged: input frames out of order or past the end");
         frame += delta;
-        if (r.ok() && (delta == 0 || frame > replay.frames)) r.Fail("damaged: input frames out of order or past the end");
         f.frame = static_cast<uint32_t>(frame);
         const uint8_t flags = r.Fixed<uint8_t>();
         if (flags > 1) r.Fail("damaged: unknown input flags");
@@ -247,8 +249,8 @@ ReplayReadResult ReadReplay(std::span<const uint8_t> bytes) {
     frame = 0;
     for (ReplayCheckpoint& c : replay.checkpoints) {
         const uint64_t delta = r.Varint();
+        if (r.ok() && (delta == 0 || delta > replay.frames - frame)) r.Fail("damaged: checkpoints out of order or past the end");
         frame += delta;
-        if (r.ok() && (delta == 0 || frame > replay.frames)) r.Fail("damaged: checkpoints out of order or past the end");
         c.frame = static_cast<uint32_t>(frame);
         BattleStateHash& s = c.state;
         s.wave = r.Fixed<int32_t>(), s.heroes = r.Fixed<uint16_t>(), s.monsters = r.Fixed<uint16_t>();
@@ -264,7 +266,7 @@ ReplayReadResult ReadReplay(std::span<const uint8_t> bytes) {
     const size_t end = 4 + r.at();
     uint64_t stored = 0;
     std::memcpy(&stored, bytes.data() + end, kChecksumSize);
-    if (stored != Checksum(bytes.first(end))) {
+    if (stored != ReplayChecksum(bytes.first(end))) {
         result.error = "edited or damaged: the checksum does not match the contents";
         return result;
     }

@@ -71,3 +71,5 @@ struct ReplayReadResult {
 // Never crashes and never allocates beyond what the bytes can hold, whatever they are.
 ReplayReadResult ReadReplay(std::span<const uint8_t> bytes);
 std::vector<uint8_t> WriteReplay(const Replay& replay);
+// The checksum a file ends with, of the bytes before it (the fuzz entry reseals changed files).
+uint64_t ReplayChecksum(std::span<const uint8_t> bytes);

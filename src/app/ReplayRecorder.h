@@ -13,7 +13,8 @@ public:
     void Frame(long long frame, std::vector<qm::InputEvent>& events, qm::Vec2& padStick) override;
     // After each frame; `battleOver` once the battle has ended (the recording ends with it).
     void AfterFrame(bool battleOver);
-    // Ends a recording cut off before the battle ended (window closed, time limit).
+    // Ends a recording cut off before the battle ended (window closed, time limit). Called while
+    // the battle's world still lives: the last frame's state is taken here.
     void Finish();
     bool finished() const { return finished_; }
 

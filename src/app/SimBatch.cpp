@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -37,6 +39,41 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The battles to play wait in one pipe, an index (4 bytes) each, and a worker takes the next one
+// whenever it is free: a long battle, or a worker the machine runs slowly, then holds back no
+// fixed share of the others. A pipe writes up to PIPE_BUF bytes at once and a read takes them
+// under its lock, so each read of 4 bytes is one whole index.
+bool NextBattle(int fd, int32_t& index) {
+    auto* bytes = reinterpret_cast<char*>(&index);
+    size_t got = 0;
+    while (got < sizeof index) {
+        const ssize_t n = read(fd, bytes + got, sizeof index - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Puts as many of the indices from `next` on as the pipe takes without waiting (its write end
+// does not block) and closes it after the last one, which ends the workers once it is drained.
+void Queue(int& fd, int& next, int total) {
+    constexpr int kAtOnce = PIPE_BUF / sizeof(int32_t);
+    int32_t batch[kAtOnce];
+    while (fd >= 0 && next < total) {
+        const int n = std::min(kAtOnce, total - next);
+        for (int k = 0; k < n; ++k) batch[k] = next + k;
+        const ssize_t wrote = write(fd, batch, static_cast<size_t>(n) * sizeof(int32_t));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) return;  // full (EAGAIN): the rest when it has room
+        next += static_cast<int>(static_cast<size_t>(wrote) / sizeof(int32_t));
+    }
+    if (fd >= 0 && next >= total) {
+        close(fd);
+        fd = -1;
+    }
+}
+
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
@@ -63,6 +100,15 @@ std::optional<std::vector<BattleReport>> SimBatch::Run(const SimOptions& base, c
 
     jobs = std::max(1, std::min(jobs, total));
     {
+        int queue[2];
+        if (pipe(queue) != 0) {
+            error = std::string("cannot make a pipe: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+        // The parent keeps the read end until the end, so a write never meets a pipe nobody
+        // reads (all workers gone) and its signal.
+        fcntl(queue[1], F_SETFL, fcntl(queue[1], F_GETFL) | O_NONBLOCK);
+        int queued = 0;
         std::fflush(nullptr);  // nothing buffered may be written twice
         std::vector<Worker> workers(static_cast<size_t>(jobs));
         for (int w = 0; w < jobs; ++w) {
@@ -74,10 +120,12 @@ std::optional<std::vector<BattleReport>> SimBatch::Run(const SimOptions& base, c
             const pid_t pid = fork();
             if (pid == 0) {
                 close(fds[0]);
+                close(queue[1]);
                 // The parent speaks for the batch: the battles' own log lines would bury the
                 // progress bar; a failed battle comes back as its error line instead.
                 if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
-                for (int i = w; i < total; i += jobs) {
+                for (int32_t i = 0; NextBattle(queue[0], i);) {
+                    if (i < 0 || i >= total) _exit(1);
                     const std::string line = std::to_string(i) + "\t" + PlayOne(OptionsOf(base, heroes, runs, i)) + "\n";
                     if (!WriteAll(fds[1], line)) _exit(1);
                 }
@@ -91,7 +139,8 @@ std::optional<std::vector<BattleReport>> SimBatch::Run(const SimOptions& base, c
             }
             workers[static_cast<size_t>(w)] = {pid, fds[0], {}};
         }
-        // Read every worker to its end, a line per battle.
+        Queue(queue[1], queued, total);
+        // Read every worker to its end, a line per battle, and keep the queue filled.
         int reading = 0;
         for (const Worker& w : workers) reading += w.fd >= 0;
         std::vector<pollfd> polls;
@@ -100,7 +149,9 @@ std::optional<std::vector<BattleReport>> SimBatch::Run(const SimOptions& base, c
             polls.clear();
             for (const Worker& w : workers)
                 if (w.fd >= 0) polls.push_back({w.fd, POLLIN, 0});
+            if (queue[1] >= 0) polls.push_back({queue[1], POLLOUT, 0});
             if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) break;
+            if (queue[1] >= 0 && (polls.back().revents & POLLOUT)) Queue(queue[1], queued, total);
             for (Worker& w : workers) {
                 if (w.fd < 0) continue;
                 const auto it = std::find_if(polls.begin(), polls.end(), [&w](const pollfd& p) { return p.fd == w.fd; });
@@ -134,6 +185,8 @@ std::optional<std::vector<BattleReport>> SimBatch::Run(const SimOptions& base, c
             if ((!WIFEXITED(status) || WEXITSTATUS(status) != 0) && error.empty())
                 error = "a worker process failed (pid " + std::to_string(w.pid) + ")";
         }
+        if (queue[1] >= 0) close(queue[1]);
+        close(queue[0]);
     }
     if (error.empty() && done != total) error = "only " + std::to_string(done) + " of " + std::to_string(total) + " battles came back";
     if (!error.empty()) return std::nullopt;

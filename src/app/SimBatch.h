@@ -4,9 +4,10 @@
 // single job runs exactly as many do and its log lines stay out of the report):
 // the game keeps process-wide state (the one random source, the current world, the data
 // folder), so threads could not run battles side by side, and processes need nothing shared.
-// Worker w plays the battles w, w+J, w+2J, ... and hands each report back on a pipe as a line
-// of JSON; the reports come back in battle order whatever the finishing order, so the result
-// does not depend on the number of jobs.
+// A free worker takes the next battle from a queue (a pipe of battle indices) and hands its
+// report back on a pipe of its own as a line of JSON; the reports come back in battle order
+// whatever worker played them and whatever the finishing order, so the result does not depend
+// on the number of jobs.
 #include <cstdint>
 #include <functional>
 #include <optional>

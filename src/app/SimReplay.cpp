@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "app/ContentHash.h"
 #include "app/ReplayPlayer.h"
@@ -23,8 +22,20 @@ ReplayReadResult SimReplay::Load(const std::string& path, const std::string& her
         result.error = "cannot read the replay '" + path + "'";
         return result;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    result = ReadReplay(bytes);
+    // A whole battle played by a person records a few megabytes; anything far larger (or
+    // endless, as a device is) is refused before it fills the memory.
+    constexpr size_t kMaxBytes = size_t{64} << 20;
+    std::vector<uint8_t> bytes;
+    char chunk[1 << 16];
+    while (bytes.size() <= kMaxBytes) {
+        in.read(chunk, sizeof chunk);
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (!in) break;
+    }
+    if (bytes.size() > kMaxBytes)
+        result.error = "larger than any recording (over " + std::to_string(kMaxBytes >> 20) + " MB)";
+    else
+        result = ReadReplay(bytes);
     const Replay* r = result.replay ? &*result.replay : nullptr;
     if (r && r->gameVersion != Replay::kGameVersion)
         result.error = "recorded by another version of the game ('" + r->gameVersion + "'; this is '" + Replay::kGameVersion + "')";
@@ -76,8 +87,13 @@ std::optional<BattleReport> SimReplay::Record(SimOptions options, const std::str
     options.afterFrame = [&, driver = options.afterFrame](bool over) {
         const bool goOn = !driver || driver(over);
         recorder.AfterFrame(over);
-        if (!goOn) recorder.Finish();
         return goOn;
+    };
+    // The last frame's state is taken here, in the battle's world: once Run returns, the world
+    // is gone and a cut-off run's final checkpoint would hold an empty battle.
+    options.afterBattle = [&, after = options.afterBattle] {
+        recorder.Finish();
+        if (after) after();
     };
     auto report = BattleSim::Run(options, onWave, error);
     if (!report) {
@@ -85,7 +101,6 @@ std::optional<BattleReport> SimReplay::Record(SimOptions options, const std::str
         std::remove(path.c_str());
         return std::nullopt;
     }
-    recorder.Finish();
     const std::vector<uint8_t> bytes = WriteReplay(replay);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {

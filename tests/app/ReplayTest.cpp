@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,74 @@ TEST_F(SimReplayTest, ARecordingWithInputReplaysExactly) {
     EXPECT_EQ(Check(replay), "replay matches (900 frames, 15.00 s, 15 checks)");
 }
 
+// The autopilot's run, recorded with `limit` (0: played to the game's end); `frames` counts the
+// frames the battle ran.
+std::optional<BattleReport> RecordAutopilot(const std::string& path, const std::string& hero, uint64_t seed, double limit,
+                                            uint32_t& frames) {
+    SimOptions options;
+    options.hero = hero;
+    options.seed = seed;
+    if (limit > 0) options.timeLimit = limit;
+    frames = 0;
+    options.afterFrame = [&frames](bool) { return ++frames > 0; };
+    std::string error;
+    auto report = SimReplay::Record(options, path, {}, error);
+    EXPECT_TRUE(report) << error;
+    return report;
+}
+
+std::string Matches(uint32_t frames) { return "replay matches (" + std::to_string(frames) + " frames, "; }
+
+// A run cut off by the time limit ends on the first frame that reaches it: at 10 s that is
+// about a checkpoint (the frames' sum of 1/60 s drifts from the limit), at 7.5 s and 10.25 s
+// between checkpoints, at 3.01 s between two frames.
+TEST_F(SimReplayTest, AnAutopilotRunCutOffByTheTimeLimitReplaysToItsLastFrame) {
+    for (const double limit : {3.01, 7.5, 10.0, 10.25}) {
+        SCOPED_TRACE(limit);
+        uint32_t ran = 0;
+        const auto report = RecordAutopilot(path, "ICEWIZARD", 3, limit, ran);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->result, "time limit");
+        const ReplayReadResult r = SimReplay::Load(path, "ICEWIZARD");
+        ASSERT_TRUE(r.replay) << r.error;
+        const Replay& replay = *r.replay;
+        EXPECT_EQ(replay.driver, "autopilot");
+        EXPECT_FALSE(replay.battleOver);
+        EXPECT_EQ(replay.frames, ran);
+        ASSERT_FALSE(replay.checkpoints.empty());
+        // The last frame is checked, with the state of the battle as it stood there.
+        const ReplayCheckpoint& last = replay.checkpoints.back();
+        EXPECT_EQ(last.frame, ran);
+        EXPECT_GT(last.state.heroes, 0);
+        EXPECT_GT(last.state.wave, 0);
+        EXPECT_NE(last.state.actors, 0u);
+        const std::string message = Check(replay);
+        EXPECT_EQ(message.rfind(Matches(ran), 0), 0u) << message;
+    }
+}
+
+TEST_F(SimReplayTest, AnAutopilotRunEndedByGameOverReplaysToItsEnd) {
+    uint32_t ran = 0;
+    // This hero and seed fall within a few minutes of the game's time, long before the time limit.
+    const auto report = RecordAutopilot(path, "DARKMAGE", 5, 0, ran);
+    ASSERT_TRUE(report);
+    ASSERT_NE(report->result, "time limit") << "the battle no longer ends early: pick a seed that does";
+    const ReplayReadResult r = SimReplay::Load(path, "DARKMAGE");
+    ASSERT_TRUE(r.replay) << r.error;
+    const Replay& replay = *r.replay;
+    EXPECT_TRUE(replay.battleOver);
+    EXPECT_EQ(replay.frames, ran);
+    ASSERT_FALSE(replay.checkpoints.empty());
+    EXPECT_EQ(replay.checkpoints.back().frame, ran);
+    const std::string message = Check(replay);
+    EXPECT_EQ(message.rfind(Matches(ran), 0), 0u) << message;
+    // Cut one frame short, the recording says the battle ended where the replay's still goes on.
+    Replay early = replay;
+    early.frames -= 1;
+    early.checkpoints.pop_back();
+    EXPECT_NE(Check(early).find("the battle is still going; in the recording it ended here"), std::string::npos);
+}
+
 TEST_F(SimReplayTest, AnEditedInputStreamDivergesAtTheFirstCheckAfterTheEdit) {
     const Replay recorded = RecordWithInput();
     struct Edit {
@@ -292,6 +361,21 @@ TEST_F(SimReplayTest, UnusableFilesAreRefusedByNameAndLeftAlone) {
     }
     EXPECT_NE(SimReplay::Load(folder.File("absent.qmr"), "").error.find("cannot read the replay"), std::string::npos);
     EXPECT_EQ(SimReplay::Run(path, "FIREBAT"), 0);
+}
+
+TEST_F(SimReplayTest, AFileFarLargerThanAnyRecordingIsRefused) {
+    const std::string huge = folder.File("huge.qmr");
+    WriteBytes(huge, WriteReplay(SmallReplay()));
+    fs::resize_file(huge, (size_t{64} << 20) + 1);  // sparse: nothing is written
+    for (const std::string& file : {huge, std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        const ReplayReadResult r = SimReplay::Load(file, "");
+        EXPECT_FALSE(r.replay);
+        EXPECT_EQ(r.error, "the replay '" + file + "' is unusable: larger than any recording (over 64 MB)");
+    }
+    // At the limit itself the reader decides (it names what follows the checksum).
+    fs::resize_file(huge, size_t{64} << 20);
+    EXPECT_NE(SimReplay::Load(huge, "").error.find("bytes after the checksum"), std::string::npos);
 }
 
 TEST_F(SimReplayTest, AnUnwritableRecordingIsRefusedBeforeTheBattle) {
