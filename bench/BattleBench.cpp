@@ -3,11 +3,18 @@
 // (logic ticks and routines, physics, navigation, animation) on one core, split by phase, and the
 // heap allocations per frame (bench/support's counter, with Bullet's and Detour's own). Every actor is immortal and the wave
 // director is off, so the crowd stays the same size for the whole measurement.
+//
+// BM_BattleWholeFight is the same frame with the whole fight going on: the N/2 shots are of every
+// projectile kind, fired as their shooters fire them; the ability runner keeps casting tornado
+// rings and meteor showers, damage zones stay up among the monsters, and a third of the monsters
+// are kept slowed or frozen through the status-effect manager.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,8 +35,28 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "lobby/CharacterManager.h"
+#include "abilities/ActorActiveAbility.h"
+#include "abilities/StateEffectManager.h"
+#include "abilities/TiggerEffect.h"
+#include "core/EffectPool.h"
+#include "core/VfxEffect.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "projectiles/BulletPool.h"
+#include "projectiles/DotDamageBullet.h"
+#include "projectiles/FollowBullet.h"
+#include "projectiles/GuidedBullet.h"
+#include "projectiles/InsideDamageBullet.h"
+#include "projectiles/KnockBullet.h"
+#include "projectiles/MineBullet.h"
+#include "projectiles/MineDefaultBullet.h"
+#include "projectiles/ParabolaBullet.h"
+#include "projectiles/ReflectBullet.h"
+#include "projectiles/StraightKnockBullet.h"
+#include "projectiles/SwordBullet.h"
 #include "support/AllocationCounter.h"
+#include "units/BulletShot.h"
 
 namespace {
 
@@ -38,15 +65,101 @@ using namespace qm;
 const char* const kMonsters[] = {"Goblin", "Wolf", "Orc", "SkeletonArcher", "Treant", "Shaman"};
 constexpr float kHalfWidth = 7.f, kFront = -10.f, kBack = 14.f;
 
-long long AllAllocations() {
-    return bench::Allocations() + PhysicsWorld::BulletAllocations() + NavigationWorld::DetourAllocations();
+Vec3 RandomPointInArena() { return {Random::RandomFloat(-kHalfWidth, kHalfWidth), 0.f, Random::RandomFloat(kFront, kBack)}; }
+
+// Who fires a kind of shot, and what its Fire takes: a direction, the point it flies to, or its
+// velocity itself.
+enum class Shooter { None, Hero, Monster };
+enum class Aim { Direction, Point, Velocity };
+
+struct ShotKind {
+    const char* key;  // BulletPool template
+    Shooter shooter;
+    Aim aim;
+    float speed;
+    float duration;
+    float splashRange;
+};
+
+// The plain battle's shots: enemy shots with no shooter and no end but the arena's edge.
+const ShotKind kEnemyShots[] = {{"ShamanOrb", Shooter::None, Aim::Direction, 10.f, 1e9f, 0.f},
+                                {"Arrow", Shooter::None, Aim::Direction, 10.f, 1e9f, 0.f}};
+
+// The whole fight's shots: one entry per template, with the speed, lifetime and splash of the unit
+// that fires it. The tornado is cast by the ability runner and the black hole is left by the dark
+// orb, so they are not fired here. The templates after the first ten are not in the content (no
+// unit fires those kinds); the benchmark makes them (MakeShotTemplates), named after their kind.
+const ShotKind kWholeFightShots[] = {
+    {"Arrow", Shooter::Monster, Aim::Direction, 10.f, 5.f, 0.f},
+    {"ShamanOrb", Shooter::Monster, Aim::Direction, 8.f, 5.f, 0.f},
+    {"DragonFire", Shooter::Monster, Aim::Direction, 9.f, 5.f, 0.f},
+    {"RockMissleSkill", Shooter::Monster, Aim::Direction, 15.f, 5.f, 0.f},
+    {"TreantSeed", Shooter::Monster, Aim::Point, 1.f, 5.f, 0.f},
+    {"GolemRock", Shooter::Monster, Aim::Point, 4.f, 3.f, 3.f},
+    {"SoulArrow", Shooter::Hero, Aim::Direction, 16.f, 5.f, 0.f},
+    {"IceShard", Shooter::Hero, Aim::Direction, 14.f, 5.f, 0.f},
+    {"DarkOrb", Shooter::Hero, Aim::Direction, 7.f, 0.3f, 0.f},
+    {"Mine", Shooter::Hero, Aim::Point, 3.f, 3.f, 3.f},
+    {"DefaultBullet", Shooter::Hero, Aim::Direction, 0.f, 2.f, 0.f},
+    {"FollowBullet", Shooter::Hero, Aim::Direction, 0.f, 2.f, 0.f},
+    {"ParabolaBullet", Shooter::Monster, Aim::Point, 1.f, 5.f, 0.f},
+    {"SwordBullet", Shooter::Hero, Aim::Point, 20.f, 2.f, 0.f},
+    {"DotDamageBullet", Shooter::Hero, Aim::Direction, 5.f, 5.f, 0.f},
+    {"InsideDamageBullet", Shooter::Hero, Aim::Direction, 0.f, 2.f, 0.f},
+    {"MineBullet", Shooter::Hero, Aim::Velocity, 6.f, 3.f, 3.f},
+    {"MineDefaultBullet", Shooter::Hero, Aim::Direction, 0.f, 3.f, 3.f},
+    {"KnockBullet", Shooter::Hero, Aim::Direction, 12.f, 5.f, 0.f},
+    {"StraightKnockBullet", Shooter::Monster, Aim::Direction, 2.f, 5.f, 0.f},
+    {"GuidedBullet", Shooter::Monster, Aim::Point, 1.f, 5.f, 0.f},
+    {"ReflectBullet", Shooter::Hero, Aim::Direction, 4.f, 5.f, 0.f},
+};
+constexpr int kContentShotKinds = 10;
+
+// A shot template as the content's are made: trigger sphere, body without gravity, the kind on the
+// hero shots' layer (11) or the monster shots' (13), the common hit effect.
+template <class Kind>
+void ShotTemplate(TemplateLibrary& templates, const char* name, bool heroShot) {
+    GameObject& t = templates.Create(name);
+    t.layer = heroShot ? 11 : 13;
+    t.AddComponent<PhysicsBody>().useGravity = false;
+    auto& trigger = t.AddComponent<SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = 0.35f;
+    auto& shot = t.AddComponent<Kind>();
+    shot._allianceType = heroShot ? AllianceType::Player : AllianceType::Enemy;
+    shot._hitEffectName = "FX_Player_Hit_1";
 }
 
-Vec3 RandomPointInArena() { return {Random::RandomFloat(-kHalfWidth, kHalfWidth), 0.f, Random::RandomFloat(kFront, kBack)}; }
+void MakeShotTemplates(TemplateLibrary& t) {
+    ShotTemplate<DefaultBullet>(t, "DefaultBullet", true);
+    ShotTemplate<FollowBullet>(t, "FollowBullet", true);
+    ShotTemplate<ParabolaBullet>(t, "ParabolaBullet", false);
+    ShotTemplate<SwordBullet>(t, "SwordBullet", true);
+    ShotTemplate<DotDamageBullet>(t, "DotDamageBullet", true);
+    ShotTemplate<InsideDamageBullet>(t, "InsideDamageBullet", true);
+    ShotTemplate<MineBullet>(t, "MineBullet", true);
+    ShotTemplate<MineDefaultBullet>(t, "MineDefaultBullet", true);
+    ShotTemplate<KnockBullet>(t, "KnockBullet", true);
+    ShotTemplate<StraightKnockBullet>(t, "StraightKnockBullet", false);
+    ShotTemplate<GuidedBullet>(t, "GuidedBullet", false);
+    ShotTemplate<ReflectBullet>(t, "ReflectBullet", true);
+}
+
+// The damage zones kept up among the monsters in the whole fight (EffectPool templates with a
+// trigger zone), and how often the runner casts.
+const char* const kZones[] = {"Meteo", "Laser", "Shield", "FX_ShockWave"};
+constexpr int kZonesUp = 8;
+constexpr int kTornadoFrames = 120, kMeteorFrames = 240;
+// A third of the monsters carry a slow or a freeze, requested again every kStatusFrames (staggered
+// over the monsters) for kStatusSeconds: each one ends and is made anew within the cycle.
+constexpr int kStatusFrames = 45;
+constexpr float kStatusSeconds = 0.6f;
+
+enum class Fight { Plain, Whole };
 
 class Battle {
 public:
-    explicit Battle(int monsters) {
+    Battle(int monsters, Fight fight) : fight_(fight) {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dataDir_ = pattern;
         Files::SetDataFolder(dataDir_);
@@ -58,6 +171,7 @@ public:
         CharacterManager::BuildCharacterRecords();
         if (!SceneManager::LoadScene("SampleScene 1")) return;
         world_->FindObjectOfType<InGameManager>()->SetEnabled(false);
+        if (fight_ == Fight::Whole) AddShotTemplatesToPool();
         world_->Step(1.f / 60.f);  // starts: the first hero joins
         ActorManager& manager = *ActorManager::Instance();
         for (const Handle<Actor>& h : manager._player) h->_isImmortal = true;
@@ -69,10 +183,14 @@ public:
             m->_isImmortal = true;
             manager._monster.push_back(Handle<Actor>(m));
         }
+        const std::span<const ShotKind> kinds =
+            fight_ == Fight::Whole ? std::span<const ShotKind>(kWholeFightShots) : std::span<const ShotKind>(kEnemyShots);
         for (int i = 0; i < monsters / 2; ++i) {
-            DefaultBullet* b = BulletPool::Instance()->RentalObject(i % 2 ? "Arrow" : "ShamanOrb");
-            shots_.push_back(b);
-            Refire(*b);
+            const ShotKind& kind = kinds[static_cast<size_t>(i) % kinds.size()];
+            DefaultBullet* b = kind.shooter == Shooter::None ? BulletPool::Instance()->RentalObject(kind.key) : nullptr;
+            if (kind.shooter == Shooter::None && !b) return;
+            shots_.push_back({b, &kind});
+            Refire(shots_.back());
         }
         ok = true;
     }
@@ -83,53 +201,162 @@ public:
         if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
     }
 
-    // A shot that hit (and went back to its pool) or left the arena is fired again from a random
-    // point, so N/2 stay in flight. The shots are enemy shots: they hit heroes and the crystal.
-    void KeepShotsFlying() {
-        for (DefaultBullet*& b : shots_) {
-            const Vec3 p = b->transform().position();
-            if (b->gameObject().activeSelf() && std::abs(p.x) < 12.f && p.z > -16.f && p.z < 18.f) continue;
-            if (!b->gameObject().activeSelf()) b = BulletPool::Instance()->RentalObject(b->gameObject().name);
-            Refire(*b);
-        }
+    // One frame: the world's step, then what keeps the fight the same size.
+    void Step() {
+        world_->Step(1.f / 60.f);
+        KeepShotsFlying();
+        if (fight_ == Fight::Whole) KeepFightGoing();
+        ++frame_;
     }
 
     World& world() { return *world_; }
     bool ok = false;
 
 private:
-    void Refire(DefaultBullet& b) {
-        b.transform().SetPosition(RandomPointInArena() + Vec3(0, 1, 0));
-        const float a = Random::RandomFloat(0.f, 6.2831853f);
-        const Vec3 dir{std::sin(a), 0.f, std::cos(a)};
-        b.transform().SetRotation(LookRotation(dir));
-        b.Init(AllianceType::Enemy, nullptr, 1.f, 10.f, nullptr, 1e9f, 0.f, {});
-        b.Fire(dir);
+    struct Shot {
+        DefaultBullet* bullet;
+        const ShotKind* kind;
+    };
+
+    // A shot that hit (and went back to its pool) or left the arena is fired again from a random
+    // point, so N/2 stay in flight. The plain battle's shots are enemy shots: they hit heroes and
+    // the crystal.
+    void KeepShotsFlying() {
+        for (Shot& shot : shots_) {
+            DefaultBullet*& b = shot.bullet;
+            if (b) {
+                const Vec3 p = b->transform().position();
+                if (b->gameObject().activeSelf() && std::abs(p.x) < 12.f && p.z > -16.f && p.z < 18.f) continue;
+                if (!b->gameObject().activeSelf() && shot.kind->shooter == Shooter::None)
+                    b = BulletPool::Instance()->RentalObject(b->gameObject().name);
+            }
+            Refire(shot);
+        }
     }
 
+    // The plain battle's shots fly on as the same copy; a unit's shot is a new rental each time,
+    // and one that left the arena while still out goes back to the pool first.
+    void Refire(Shot& shot) {
+        const ShotKind& kind = *shot.kind;
+        const Vec3 from = RandomPointInArena() + Vec3(0, 1, 0);
+        const float a = Random::RandomFloat(0.f, 6.2831853f);
+        Vec3 dir{std::sin(a), 0.f, std::cos(a)};
+        if (kind.shooter == Shooter::None) {
+            DefaultBullet& b = *shot.bullet;
+            b.transform().SetPosition(from);
+            b.transform().SetRotation(LookRotation(dir));
+            b.Init(AllianceType::Enemy, nullptr, 1.f, kind.speed, nullptr, kind.duration, kind.splashRange, {});
+            b.Fire(dir);
+            return;
+        }
+        // Aimed from `from` at a random enemy of the shooter, armed as BulletShot arms a unit's shot.
+        Actor* hero = RandomOf(ActorManager::Instance()->_player);
+        Actor* monster = RandomOf(ActorManager::Instance()->_monster);
+        if (!hero || !monster) return;
+        Actor& shooter = kind.shooter == Shooter::Hero ? *hero : *monster;
+        Actor* target = kind.shooter == Shooter::Hero ? monster : hero;
+        const Vec3 point = target->transform().position();
+        const Vec3 level(point.x - from.x, 0.f, point.z - from.z);
+        if (SqrMagnitude(level) > 1e-6f) dir = Normalized(level);
+        if (shot.bullet && shot.bullet->gameObject().activeSelf()) BulletPool::Instance()->ReturnObject(shot.bullet);
+        DefaultBullet* armed =
+            BulletShot::Arm(kind.key, LookRotation(dir), from, shooter, target, kind.speed, kind.duration, kind.splashRange);
+        shot.bullet = armed;
+        if (!armed) return;
+        switch (kind.aim) {
+            case Aim::Direction: armed->Fire(armed->transform().forward()); break;
+            case Aim::Point: armed->Fire(point); break;
+            case Aim::Velocity: armed->Fire(dir * kind.speed); break;
+        }
+    }
+
+    static Actor* RandomOf(const std::vector<Handle<Actor>>& actors) {
+        if (actors.empty()) return nullptr;
+        return actors[static_cast<size_t>(Random::RandomInt(0, static_cast<int>(actors.size())))].Get();
+    }
+
+    // The scene's bullet pool knows only the content's templates. A second pool, made before the
+    // battle starts, serves those and the benchmark's own kinds; the last pool made is the one
+    // every shooter rents from.
+    void AddShotTemplatesToPool() {
+        MakeShotTemplates(world_->templates());
+        auto* scenePool = BulletPool::Instance();
+        GameObject& holder = world_->CreateObject("WholeFightBulletPool");
+        holder.SetActive(false);
+        auto& pool = holder.AddComponent<BulletPool>();
+        pool._prefabInfos = scenePool->_prefabInfos;
+        for (int i = kContentShotKinds; i < static_cast<int>(std::size(kWholeFightShots)); ++i)
+            pool._prefabInfos.push_back({TemplateRef{kWholeFightShots[i].key}, 4});
+        holder.SetActive(true);
+    }
+
+    // Casts, zones and status effects of the whole fight, kept at a steady level.
+    void KeepFightGoing() {
+        ActorManager& manager = *ActorManager::Instance();
+        Actor* hero = manager._player.size() > 1 ? manager._player.back().Get() : nullptr;
+        ActorActiveAbility* runner = ActorActiveAbility::Instance();
+        if (!hero || !runner || manager._monster.empty()) return;
+        if (frame_ % kTornadoFrames == 0) {
+            runner->Init(hero);
+            runner->StartRoutine(runner->Tornado(hero, hero->_attackPower));
+        }
+        if (frame_ % kMeteorFrames == kMeteorFrames / 2) hero->StartRoutine(runner->Meteo(hero, hero->_attackPower));
+        for (int i = 0; i < kZonesUp; ++i) {
+            VfxEffect* zone = zones_[static_cast<size_t>(i)].Get();
+            if (zone && zone->gameObject().activeSelf()) continue;
+            zones_[static_cast<size_t>(i)] = Handle<VfxEffect>(OpenZone(kZones[static_cast<size_t>(i) % std::size(kZones)], *hero));
+        }
+        StateEffectManager* effects = StateEffectManager::Instance();
+        if (!effects) return;
+        const int slot = frame_ % kStatusFrames;
+        for (size_t i = static_cast<size_t>(slot) * 3; i < manager._monster.size(); i += 3 * kStatusFrames) {
+            Actor* monster = manager._monster[i].Get();
+            if (!monster) continue;
+            const StateEffectType type = (i / 3) % 2 ? StateEffectType::Ice : StateEffectType::IceWave;
+            effects->AddEffect(monster, StateBuffType::DeBuff, type, kStatusSeconds, Sprite{}, std::string(), 0.f, 0.f,
+                               0.f, 0.f, true);
+        }
+    }
+
+    // A zone of `key` at a random monster, fighting for `hero` with its attack power.
+    static VfxEffect* OpenZone(const char* key, Actor& hero) {
+        auto* pool = EffectPool::Instance();
+        Actor* at = RandomOf(ActorManager::Instance()->_monster);
+        VfxEffect* zone = pool && at ? pool->RentalObject(key) : nullptr;
+        if (!zone) return nullptr;
+        const Vec3 p = at->transform().position();
+        zone->transform().SetPosition(Vec3(p.x, 0.f, p.z));
+        zone->transform().SetRotation(EulerToQuat(Vec3(0.f, Random::RandomFloat(0.f, 360.f), 0.f)));
+        if (auto* trigger = zone->gameObject().GetComponentInChildren<TiggerEffect>(true)) trigger->Init(&hero, 0.f);
+        zone->Init();
+        return zone;
+    }
+
+    Fight fight_;
+    int frame_ = 0;
     std::filesystem::path dataDir_;
     std::unique_ptr<World> world_;
-    std::vector<DefaultBullet*> shots_;
+    std::vector<Shot> shots_;
+    std::array<Handle<VfxEffect>, kZonesUp> zones_{};
 };
 
-void BM_BattleFrame(benchmark::State& state) {
+// Warm up, then time frames: ms per frame by phase and allocations per frame by source.
+void MeasureFrames(benchmark::State& state, Fight fight) {
     LogCapture quiet;
-    Battle battle(static_cast<int>(state.range(0)));
+    Battle battle(static_cast<int>(state.range(0)), fight);
     if (!battle.ok) {
         state.SkipWithError("the battle scene did not load");
         return;
     }
     // Warm up: monsters reach the party, pools and caches settle. Ten seconds: longer than a turn
     // of the routines' timer wheel (8 s), whose buckets each grow on their first use.
-    for (int i = 0; i < 600; ++i) {
-        battle.world().Step(1.f / 60.f);
-        battle.KeepShotsFlying();
-    }
+    for (int i = 0; i < 600; ++i) battle.Step();
     FramePhaseTimes sum;
-    const long long before = AllAllocations();
+    const long long newBefore = bench::Allocations();
+    const long long bulletBefore = PhysicsWorld::BulletAllocations();
+    const long long detourBefore = NavigationWorld::DetourAllocations();
     for (auto _ : state) {
-        battle.world().Step(1.f / 60.f);
-        battle.KeepShotsFlying();
+        battle.Step();
         const FramePhaseTimes& t = battle.world().phaseTimes();
         sum.physics += t.physics;
         sum.ticks += t.ticks + t.lateTicks + t.starts;
@@ -137,14 +364,25 @@ void BM_BattleFrame(benchmark::State& state) {
         sum.update += t.update;
     }
     const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    state.counters["allocs_per_frame"] = static_cast<double>(AllAllocations() - before) / n;
+    const double newAllocs = static_cast<double>(bench::Allocations() - newBefore) / n;
+    const double bulletAllocs = static_cast<double>(PhysicsWorld::BulletAllocations() - bulletBefore) / n;
+    const double detourAllocs = static_cast<double>(NavigationWorld::DetourAllocations() - detourBefore) / n;
+    state.counters["allocs_per_frame"] = newAllocs + bulletAllocs + detourAllocs;
+    state.counters["new_allocs"] = newAllocs;
+    state.counters["bullet_allocs"] = bulletAllocs;
+    state.counters["detour_allocs"] = detourAllocs;
     state.counters["physics_ms"] = sum.physics / n;
     state.counters["ticks_ms"] = sum.ticks / n;
     state.counters["routines_ms"] = sum.routines / n;
     state.counters["nav_anim_tween_ms"] = sum.update / n;
     state.counters["monsters"] = static_cast<double>(ActorManager::Instance()->_monster.size());
 }
+
+void BM_BattleFrame(benchmark::State& state) { MeasureFrames(state, Fight::Plain); }
 BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BattleWholeFight(benchmark::State& state) { MeasureFrames(state, Fight::Whole); }
+BENCHMARK(BM_BattleWholeFight)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // What the battle screen costs on top: the same frame with hud = 0 (the HUD's buttons, labels and
 // bars inactive and MNUi's tick off; the HP bars stay, they are the battle's), 1 (the HUD as the
@@ -168,21 +406,17 @@ void ShowHud(World& world, int hud) {
 
 void BM_BattleHud(benchmark::State& state) {
     LogCapture quiet;
-    Battle battle(static_cast<int>(state.range(0)));
+    Battle battle(static_cast<int>(state.range(0)), Fight::Plain);
     if (!battle.ok) {
         state.SkipWithError("the battle scene did not load");
         return;
     }
     ShowHud(battle.world(), static_cast<int>(state.range(1)));
-    for (int i = 0; i < 240; ++i) {
-        battle.world().Step(1.f / 60.f);
-        battle.KeepShotsFlying();
-    }
+    for (int i = 0; i < 240; ++i) battle.Step();
     double ui = 0.0;
     const long long before = bench::Allocations();
     for (auto _ : state) {
-        battle.world().Step(1.f / 60.f);
-        battle.KeepShotsFlying();
+        battle.Step();
         const FramePhaseTimes& t = battle.world().phaseTimes();
         ui += t.ticks + t.lateTicks + t.endOfFrame;
     }
