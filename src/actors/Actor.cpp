@@ -217,7 +217,9 @@ void Actor::HitKnockback(qm::Vec3 attacker, float magnitude, bool ratation) {
 }
 
 void Actor::Push(qm::Vec3 attacker, float magnitude, bool ratation, PushKind kind) {
-    if (_unitType == UnitType::Boss) return;
+    // The crystal never moves: a burst beside it would otherwise carry it off the field, and the
+    // monsters after it off the nav mesh.
+    if (_unitType == UnitType::Boss || _unitType == UnitType::Cristal) return;
     SetState(ActorState::CC);
     qm::Transform& t = transform();
     const qm::Vec3 position = t.position();
