@@ -189,7 +189,7 @@ public:
             const ShotKind& kind = kinds[static_cast<size_t>(i) % kinds.size()];
             DefaultBullet* b = kind.shooter == Shooter::None ? BulletPool::Instance()->RentalObject(kind.key) : nullptr;
             if (kind.shooter == Shooter::None && !b) return;
-            shots_.push_back({b, &kind});
+            shots_.push_back({b, &kind, kind.key});
             Refire(shots_.back());
         }
         ok = true;
@@ -216,6 +216,7 @@ private:
     struct Shot {
         DefaultBullet* bullet;
         const ShotKind* kind;
+        std::string key;  // kind->key, made once: units keep their shot's name as a string
     };
 
     // A shot that hit (and went back to its pool) or left the arena is fired again from a random
@@ -234,8 +235,8 @@ private:
         }
     }
 
-    // The plain battle's shots fly on as the same copy; a unit's shot is a new rental each time,
-    // and one that left the arena while still out goes back to the pool first.
+    // The plain battle's shots fly on as the same copy. A unit's shot is a new rental each time;
+    // one that left the arena still flying is left to end by its own clock, as it would in play.
     void Refire(Shot& shot) {
         const ShotKind& kind = *shot.kind;
         const Vec3 from = RandomPointInArena() + Vec3(0, 1, 0);
@@ -258,9 +259,8 @@ private:
         const Vec3 point = target->transform().position();
         const Vec3 level(point.x - from.x, 0.f, point.z - from.z);
         if (SqrMagnitude(level) > 1e-6f) dir = Normalized(level);
-        if (shot.bullet && shot.bullet->gameObject().activeSelf()) BulletPool::Instance()->ReturnObject(shot.bullet);
         DefaultBullet* armed =
-            BulletShot::Arm(kind.key, LookRotation(dir), from, shooter, target, kind.speed, kind.duration, kind.splashRange);
+            BulletShot::Arm(shot.key, LookRotation(dir), from, shooter, target, kind.speed, kind.duration, kind.splashRange);
         shot.bullet = armed;
         if (!armed) return;
         switch (kind.aim) {
@@ -342,7 +342,8 @@ private:
 
 // Warm up, then time frames: ms per frame by phase and allocations per frame by source.
 void MeasureFrames(benchmark::State& state, Fight fight) {
-    LogCapture quiet;
+    // No log capture here: a capture records every line, an allocation per line that is the
+    // harness's and not the game's (the game writes its lines to stderr).
     Battle battle(static_cast<int>(state.range(0)), fight);
     if (!battle.ok) {
         state.SkipWithError("the battle scene did not load");
