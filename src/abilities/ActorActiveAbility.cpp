@@ -68,11 +68,11 @@ qm::Routine ActorActiveAbility::SencondEffect(qm::Vec3 actor, float /*power*/) {
         if (meteor) {
             if (auto* zone = meteor->gameObject().GetComponentInChildren<TiggerEffect>(true)) zone->Init(caster, 0.f);
             meteor->transform().SetPosition(end + qm::Vec3(5.f, 20.f, 0.f));
-            qm::Handle<ActorActiveAbility> self(this);
-            // The landing height is fixed: capturing x and z only keeps the callback within
-            // std::function's own storage, so a meteor allocates nothing for it.
-            qm::Tweens::Move(meteor->transform(), end, kMeteorFall).OnComplete([self, x = end.x, z = end.z] {
-                if (ActorActiveAbility* runner = self.Get()) runner->LandMeteor(qm::Vec3(x, kMeteorLandHeight, z));
+            // The callback keeps only x and z (the landing height is fixed) and finds the runner
+            // as the scene's one, which reads empty once destroyed: so it fits std::function's own
+            // storage and a meteor allocates nothing for it.
+            qm::Tweens::Move(meteor->transform(), end, kMeteorFall).OnComplete([x = end.x, z = end.z] {
+                if (ActorActiveAbility* runner = Instance()) runner->LandMeteor(qm::Vec3(x, kMeteorLandHeight, z));
             });
         }
         co_await qm::Wait(kMeteorInterval);

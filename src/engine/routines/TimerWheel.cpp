@@ -7,7 +7,14 @@ namespace qm {
 TimerWheel::TimerWheel() : buckets_(kBuckets) {}
 
 void TimerWheel::Grow(std::vector<Entry>& bucket) {
-    peakCapacity_ = std::max({peakCapacity_, bucket.capacity() * 2, kFirstCapacity});
+    if (peakCapacity_ == 0) {
+        // The first timed wait makes room in every bucket: a few waits a second land in buckets
+        // never used before for many turns of the wheel.
+        for (std::vector<Entry>& b : buckets_) b.reserve(kFirstCapacity);
+        peakCapacity_ = kFirstCapacity;
+        if (bucket.size() < bucket.capacity()) return;
+    }
+    peakCapacity_ = std::max(peakCapacity_, bucket.capacity() * 2);
     bucket.reserve(peakCapacity_);
 }
 

@@ -2,10 +2,10 @@
 // Timed waits of one clock, in a wheel of buckets 1/128 s wide: a wait goes into the bucket of
 // its wake time; each frame only the buckets the clock passed are read. Waits longer than a turn of
 // the wheel (8 s) stay in their bucket until their turn comes. Buckets keep their capacity, so a
-// steady game does not allocate here. A bucket that must grow takes at once the largest capacity
-// any bucket has needed: loads differ from bucket to bucket and from turn to turn, and a bucket
-// grown only to its own record would keep finding a new one, turn after turn, in one bucket or
-// another of the thousand.
+// steady game does not allocate here. The first timed wait gives every bucket room for a few; a
+// bucket that must grow beyond that takes at once the largest capacity any bucket has needed:
+// loads differ from bucket to bucket and from turn to turn, and buckets grown one by one to their
+// own records would keep allocating, turn after turn, in one bucket or another of the thousand.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

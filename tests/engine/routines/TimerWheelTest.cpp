@@ -8,20 +8,36 @@
 namespace qm {
 namespace {
 
-TEST(TimerWheelTest, ABucketThatMustGrowTakesTheLargestCapacityAnyBucketNeededAndStillWakesInOrder) {
+class TimerWheelTest : public ::testing::Test {
+protected:
+    void Add(double wake, uint32_t record) { wheel.Add({wake, nullptr, record, 0}); }
+    // How many times the buckets' room changed while `count` waits went into the bucket of `wake`.
+    int GrowthsWhileFilling(double wake, uint32_t count, uint32_t firstRecord) {
+        int growths = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t before = wheel.Reserved();
+            Add(wake, firstRecord + i);
+            growths += wheel.Reserved() != before;
+        }
+        return growths;
+    }
     TimerWheel wheel;
-    auto add = [&wheel](double wake, uint32_t record) { wheel.Add({wake, nullptr, record, 0}); };
-    for (uint32_t i = 0; i < 20; ++i) add(0.5, i);  // one bucket of a busy moment
-    const size_t afterBusy = wheel.Reserved();
-    ASSERT_GE(afterBusy, 20u);
+};
 
-    // Another bucket, a second later: its first growth makes room for as many at once, where
-    // doubling from its own size would grow it five times over these twenty waits.
-    add(1.5, 100);
-    const size_t afterFirstOfSecond = wheel.Reserved();
-    EXPECT_GE(afterFirstOfSecond - afterBusy, 20u);
-    for (uint32_t i = 1; i < 20; ++i) add(1.5, 100 + i);
-    EXPECT_EQ(wheel.Reserved(), afterFirstOfSecond);
+TEST_F(TimerWheelTest, AfterTheFirstWaitSparseWaitsFindRoomInBucketsNeverUsedBefore) {
+    Add(0.25, 0);
+    const size_t reserved = wheel.Reserved();
+    // A wait every 0.07 s over a whole turn of the wheel, each in a bucket of its own.
+    for (uint32_t i = 1; i <= 110; ++i) Add(0.25 + 0.07 * i, i);
+    EXPECT_EQ(wheel.Reserved(), reserved);
+    EXPECT_EQ(wheel.Size(), 111u);
+}
+
+TEST_F(TimerWheelTest, ABucketThatMustGrowTakesTheLargestRoomAnyBucketNeededAndStillWakesInOrder) {
+    EXPECT_LE(GrowthsWhileFilling(0.5, 20, 0), 4);  // the busy moment grows its bucket by doubling
+    // Another bucket, a second later, grows once to the busy one's room, however many it takes.
+    EXPECT_EQ(GrowthsWhileFilling(1.5, 20, 100), 1);
+    const size_t reserved = wheel.Reserved();
 
     std::vector<uint32_t> woke;
     auto due = [&woke](const TimerWheel::Entry& e) { woke.push_back(e.record); };
@@ -33,7 +49,7 @@ TEST(TimerWheelTest, ABucketThatMustGrowTakesTheLargestCapacityAnyBucketNeededAn
     ASSERT_EQ(woke.size(), 40u);
     EXPECT_EQ(woke[20], 100u);
     EXPECT_EQ(wheel.Size(), 0u);
-    EXPECT_EQ(wheel.Reserved(), afterFirstOfSecond);  // emptied buckets keep their room
+    EXPECT_EQ(wheel.Reserved(), reserved);  // emptied buckets keep their room
 }
 
 }  // namespace
