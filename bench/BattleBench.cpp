@@ -88,7 +88,9 @@ const ShotKind kEnemyShots[] = {{"ShamanOrb", Shooter::None, Aim::Direction, 10.
 // The whole fight's shots: one entry per template, with the speed, lifetime and splash of the unit
 // that fires it. The tornado is cast by the ability runner and the black hole is left by the dark
 // orb, so they are not fired here. The templates after the first ten are not in the content (no
-// unit fires those kinds); the benchmark makes them (MakeShotTemplates), named after their kind.
+// unit fires those kinds); the benchmark makes them (MakeShotTemplates), named after their kind,
+// with figures like the units' own. Its bouncing shot has only the trigger: it hits monsters and
+// ends by its clock, but does not bounce off walls.
 const ShotKind kWholeFightShots[] = {
     {"Arrow", Shooter::Monster, Aim::Direction, 10.f, 5.f, 0.f},
     {"ShamanOrb", Shooter::Monster, Aim::Direction, 8.f, 5.f, 0.f},
