@@ -3,6 +3,9 @@
 // (logic ticks and routines, physics, navigation, animation) on one core, split by phase, and the
 // heap allocations per frame (bench/support's counter, with Bullet's and Detour's own). Every actor is immortal and the wave
 // director is off, so the crowd stays the same size for the whole measurement.
+//
+// BM_BattleWholeFight is the same frame with the whole fight going on, at N = 300 (every kind of
+// shot, casts, zones and status effects: support/BattleCrowd.h).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,31 +25,27 @@
 namespace {
 
 using namespace qm;
-
-long long AllAllocations() {
-    return bench::Allocations() + PhysicsWorld::BulletAllocations() + NavigationWorld::DetourAllocations();
-}
-
+using bench::Fight;
 using Battle = bench::BattleCrowd;
 
-void BM_BattleFrame(benchmark::State& state) {
-    LogCapture quiet;
-    Battle battle(static_cast<int>(state.range(0)));
+// Warm up, then time frames: ms per frame by phase and allocations per frame by source.
+void MeasureFrames(benchmark::State& state, Fight fight) {
+    // No log capture here: a capture records every line, an allocation per line that is the
+    // harness's and not the game's (the game writes its lines to stderr).
+    Battle battle(static_cast<int>(state.range(0)), fight);
     if (!battle.ok) {
         state.SkipWithError("the battle scene did not load");
         return;
     }
     // Warm up: monsters reach the party, pools and caches settle. Ten seconds: longer than a turn
     // of the routines' timer wheel (8 s), whose buckets each grow on their first use.
-    for (int i = 0; i < 600; ++i) {
-        battle.world().Step(1.f / 60.f);
-        battle.KeepShotsFlying();
-    }
+    for (int i = 0; i < 600; ++i) battle.Step();
     FramePhaseTimes sum;
-    const long long before = AllAllocations();
+    const long long newBefore = bench::Allocations();
+    const long long bulletBefore = PhysicsWorld::BulletAllocations();
+    const long long detourBefore = NavigationWorld::DetourAllocations();
     for (auto _ : state) {
-        battle.world().Step(1.f / 60.f);
-        battle.KeepShotsFlying();
+        battle.Step();
         const FramePhaseTimes& t = battle.world().phaseTimes();
         sum.physics += t.physics;
         sum.ticks += t.ticks + t.lateTicks + t.starts;
@@ -54,14 +53,25 @@ void BM_BattleFrame(benchmark::State& state) {
         sum.update += t.update;
     }
     const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    state.counters["allocs_per_frame"] = static_cast<double>(AllAllocations() - before) / n;
+    const double newAllocs = static_cast<double>(bench::Allocations() - newBefore) / n;
+    const double bulletAllocs = static_cast<double>(PhysicsWorld::BulletAllocations() - bulletBefore) / n;
+    const double detourAllocs = static_cast<double>(NavigationWorld::DetourAllocations() - detourBefore) / n;
+    state.counters["allocs_per_frame"] = newAllocs + bulletAllocs + detourAllocs;
+    state.counters["new_allocs"] = newAllocs;
+    state.counters["bullet_allocs"] = bulletAllocs;
+    state.counters["detour_allocs"] = detourAllocs;
     state.counters["physics_ms"] = sum.physics / n;
     state.counters["ticks_ms"] = sum.ticks / n;
     state.counters["routines_ms"] = sum.routines / n;
     state.counters["nav_anim_tween_ms"] = sum.update / n;
     state.counters["monsters"] = static_cast<double>(ActorManager::Instance()->_monster.size());
 }
+
+void BM_BattleFrame(benchmark::State& state) { MeasureFrames(state, Fight::Plain); }
 BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BattleWholeFight(benchmark::State& state) { MeasureFrames(state, Fight::Whole); }
+BENCHMARK(BM_BattleWholeFight)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // What the battle screen costs on top: the same frame with hud = 0 (the HUD's buttons, labels and
 // bars inactive and MNUi's tick off; the HP bars stay, they are the battle's), 1 (the HUD as the
@@ -85,21 +95,17 @@ void ShowHud(World& world, int hud) {
 
 void BM_BattleHud(benchmark::State& state) {
     LogCapture quiet;
-    Battle battle(static_cast<int>(state.range(0)));
+    Battle battle(static_cast<int>(state.range(0)), Fight::Plain);
     if (!battle.ok) {
         state.SkipWithError("the battle scene did not load");
         return;
     }
     ShowHud(battle.world(), static_cast<int>(state.range(1)));
-    for (int i = 0; i < 240; ++i) {
-        battle.world().Step(1.f / 60.f);
-        battle.KeepShotsFlying();
-    }
+    for (int i = 0; i < 240; ++i) battle.Step();
     double ui = 0.0;
     const long long before = bench::Allocations();
     for (auto _ : state) {
-        battle.world().Step(1.f / 60.f);
-        battle.KeepShotsFlying();
+        battle.Step();
         const FramePhaseTimes& t = battle.world().phaseTimes();
         ui += t.ticks + t.lateTicks + t.endOfFrame;
     }

@@ -51,7 +51,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
         state.SkipWithError(("needs a display (run it under xvfb-run): " + error).c_str());
         return;
     }
-    bench::BattleCrowd battle(monsters, monsters == 0);
+    bench::BattleCrowd battle(monsters, monsters == 0 ? bench::Fight::Waves : bench::Fight::Plain);
     if (!battle.ok) {
         state.SkipWithError("the battle scene did not load");
         return;

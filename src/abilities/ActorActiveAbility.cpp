@@ -19,6 +19,13 @@
 
 QM_REGISTER_COMPONENT(ActorActiveAbility);
 
+namespace {
+constexpr float kMeteorLandHeight = 1.f;
+// Effect names too long for a string's own buffer, made once rather than at every cast and landing.
+const std::string kCastEffect = "FX_Tower12_1_end";
+const std::string kLandEffect = "Hero_06_2_skill_end";
+}  // namespace
+
 void ActorActiveAbility::visit(qm::FieldVisitor& v) {
     v.List("_skillAcive", _skillAcive);
     v.List("_skillAciveName", _skillAciveName);
@@ -44,7 +51,7 @@ qm::Routine ActorActiveAbility::Meteo(Actor* actor, float power) {
         co_return;
     }
     const qm::Vec3 center = actor->transform().position();
-    _startEffect.Reset(actor->CreateAttackEffect(center, "FX_Tower12_1_end"));
+    _startEffect.Reset(actor->CreateAttackEffect(center, kCastEffect));
     StartRoutine(SencondEffect(center, power));
     co_return;
 }
@@ -57,13 +64,15 @@ qm::Routine ActorActiveAbility::SencondEffect(qm::Vec3 actor, float /*power*/) {
         VfxEffect* meteor = caster ? caster->CreateAttackEffect(actor, "Meteo") : nullptr;
         // The 3 the point is scaled by first does not matter once it is normalised.
         const qm::Vec3 d = qm::Normalized(qm::Random::InsideUnitSphere() * 3.f);
-        const qm::Vec3 end(actor.x + kMeteorRadius * d.x, 1.f, actor.z + kMeteorRadius * d.z);
+        const qm::Vec3 end(actor.x + kMeteorRadius * d.x, kMeteorLandHeight, actor.z + kMeteorRadius * d.z);
         if (meteor) {
             if (auto* zone = meteor->gameObject().GetComponentInChildren<TiggerEffect>(true)) zone->Init(caster, 0.f);
             meteor->transform().SetPosition(end + qm::Vec3(5.f, 20.f, 0.f));
-            qm::Handle<ActorActiveAbility> self(this);
-            qm::Tweens::Move(meteor->transform(), end, kMeteorFall).OnComplete([self, end] {
-                if (ActorActiveAbility* runner = self.Get()) runner->LandMeteor(end);
+            // The callback keeps only x and z (the landing height is fixed) and finds the runner
+            // as the scene's one, which reads empty once destroyed: so it fits std::function's own
+            // storage and a meteor allocates nothing for it.
+            qm::Tweens::Move(meteor->transform(), end, kMeteorFall).OnComplete([x = end.x, z = end.z] {
+                if (ActorActiveAbility* runner = Instance()) runner->LandMeteor(qm::Vec3(x, kMeteorLandHeight, z));
             });
         }
         co_await qm::Wait(kMeteorInterval);
@@ -71,7 +80,7 @@ qm::Routine ActorActiveAbility::SencondEffect(qm::Vec3 actor, float /*power*/) {
 }
 
 void ActorActiveAbility::LandMeteor(qm::Vec3 end) {
-    if (Actor* caster = _actor.Get()) caster->CreateAttackEffect(end, "Hero_06_2_skill_end");
+    if (Actor* caster = _actor.Get()) caster->CreateAttackEffect(end, kLandEffect);
     // Every landing returns it; the pool ignores a copy already back in its queue.
     if (auto* pool = EffectPool::Instance()) pool->ReturnObject(_startEffect.Get());
     if (MNUi* ui = MNUi::Instance()) StartRoutine(ui->ShackCamera(2.f, 0.1f));

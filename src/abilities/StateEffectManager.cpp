@@ -5,6 +5,7 @@
 #include "abilities/IceWave.h"
 #include "abilities/Meteo.h"
 #include "abilities/Slow.h"
+#include "abilities/StateEffectAllocator.h"
 #include "abilities/ThunderStroke.h"
 #include "abilities/Tornado.h"
 #include "actors/Actor.h"
@@ -28,16 +29,44 @@ StateEffectManager::EffectList* StateEffectManager::FindList(const Actor* target
 
 void StateEffectManager::DropList(const Actor* target) {
     auto it = FindEntry(target);
-    if (it != _effects.end()) _effects.erase(it);
+    if (it != _effects.end()) DropEntry(it);
 }
+
+void StateEffectManager::DropEntry(std::vector<Entry>::iterator it) {
+    // Emptied and kept with its storage for the next newly affected actor. A tick walking it
+    // still holds it and finds it empty.
+    std::shared_ptr<EffectList> list = std::move(it->list);
+    _effects.erase(it);
+    list->clear();
+    _spareLists.push_back(std::move(list));
+}
+
+std::shared_ptr<StateEffectManager::EffectList> StateEffectManager::NewList() {
+    // Not one a running tick still walks: an effect started during the walk waits for the next
+    // frame, as it would in a list of its own.
+    for (size_t i = _spareLists.size(); i-- > 0;) {
+        if (_spareLists[i].use_count() != 1) continue;
+        std::shared_ptr<EffectList> list = std::move(_spareLists[i]);
+        _spareLists.erase(_spareLists.begin() + static_cast<std::ptrdiff_t>(i));
+        return list;
+    }
+    return std::make_shared<EffectList>();
+}
+
+namespace {
+template <class T>
+std::shared_ptr<StateEffect> Make() {
+    return std::allocate_shared<T>(StateEffectAllocator<T>());
+}
+}  // namespace
 
 std::shared_ptr<StateEffect> StateEffectManager::GetStateEffect(StateEffectType state) {
     switch (state) {
-        case StateEffectType::ThunderStroke: return std::make_shared<ThunderStroke>();
-        case StateEffectType::Meteo: return std::make_shared<Meteo>();
-        case StateEffectType::IceWave: return std::make_shared<IceWave>();
-        case StateEffectType::Tornado: return std::make_shared<Tornado>();
-        case StateEffectType::Ice: return std::make_shared<Slow>();
+        case StateEffectType::ThunderStroke: return Make<ThunderStroke>();
+        case StateEffectType::Meteo: return Make<Meteo>();
+        case StateEffectType::IceWave: return Make<IceWave>();
+        case StateEffectType::Tornado: return Make<Tornado>();
+        case StateEffectType::Ice: return Make<Slow>();
         default: return nullptr;
     }
 }
@@ -76,7 +105,7 @@ void StateEffectManager::AddEffect(Actor* target, StateBuffType /*buffType*/, St
     // An effect may ask for its own removal while it begins (Meteo does), which can drop the
     // target's list. The effect still joins a list, a new one if need be, so that it is ticked
     // and ends by its time instead of sitting in a list nobody walks.
-    if (!FindList(target)) _effects.push_back({qm::Handle<Actor>(target), std::make_shared<EffectList>()});
+    if (!FindList(target)) _effects.push_back({qm::Handle<Actor>(target), NewList()});
     FindList(target)->push_back(std::move(effect));
 }
 
@@ -97,7 +126,7 @@ void StateEffectManager::RemoveEffect(Actor* target, StateEffect* effect) {
         if (self != list.end()) list.erase(self);
         break;
     }
-    if (list.empty()) _effects.erase(it);
+    if (list.empty()) DropEntry(it);
 }
 
 void StateEffectManager::ResetEffect(Actor* target) {
@@ -150,5 +179,6 @@ void StateEffectManager::Tick() {
     }
     _walk.clear();
     // An actor destroyed behind the battle's back leaves a list nobody can end: drop it.
-    std::erase_if(_effects, [](const Entry& e) { return !e.actor; });
+    for (size_t i = _effects.size(); i-- > 0;)
+        if (!_effects[i].actor) DropEntry(_effects.begin() + static_cast<std::ptrdiff_t>(i));
 }

@@ -6,7 +6,10 @@
 // The actor -> list map is a vector of entries searched by actor: a battle has at most a few
 // hundred actors with effects, and a vector reuses its storage where a node map would allocate
 // for every newly affected actor. The tick walks a copy of the list pointers (kept in a reused
-// buffer), so a list dropped during the walk stays alive until the walk is done.
+// buffer), so a list dropped during the walk stays alive until the walk is done. Dropped lists
+// are kept, emptied, for the next newly affected actor, and effects are made with
+// StateEffectAllocator, so a battle whose effects keep ending and starting again allocates
+// nothing for them once warm.
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +60,9 @@ public:
 private:
     std::vector<Entry>::iterator FindEntry(const Actor* target);
     void DropList(const Actor* target);
+    void DropEntry(std::vector<Entry>::iterator it);
+    std::shared_ptr<EffectList> NewList();  // a kept list, or a new one
 
-    std::vector<std::shared_ptr<EffectList>> _walk;  // the tick's copy of the lists
+    std::vector<std::shared_ptr<EffectList>> _walk;        // the tick's copy of the lists
+    std::vector<std::shared_ptr<EffectList>> _spareLists;  // dropped, emptied, kept for reuse
 };

@@ -219,7 +219,8 @@ void Actor::HitKnockback(qm::Vec3 attacker, float magnitude, bool ratation) {
 void Actor::Push(qm::Vec3 attacker, float magnitude, bool ratation, PushKind kind) {
     // The crystal stands like a boss: a monster's splash pushes every player-side actor near it,
     // and would lift the crystal off its spot to height 1 and put it in CC, which a building with
-    // no animator cannot show (each state change logged the missing-animator error).
+    // no animator cannot show (each state change logged the missing-animator error); bursts
+    // beside it carried it off the field, and the monsters after it off the nav mesh.
     if (_unitType == UnitType::Boss || _unitType == UnitType::Cristal) return;
     SetState(ActorState::CC);
     qm::Transform& t = transform();

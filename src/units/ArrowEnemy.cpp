@@ -26,7 +26,7 @@ constexpr float kArrowLifetime = 5.f;
 void ArrowEnemy::OnAniEvent_AttackBegin() {
     const qm::Vec3 p = transform().position();
     _attackPos = qm::Vec3(p.x, kLineHeight, p.z);
-    _area.Reset();
+    ReleaseArea();
     auto* pool = EffectPool::Instance();
     VfxEffect* line = pool ? pool->RentalObject("LineArea") : nullptr;
     if (!line) return;

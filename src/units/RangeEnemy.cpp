@@ -30,6 +30,7 @@ void RangeEnemy::OnAniEvent_AttackBegin() {
     Actor* target = _goTarget.Get();
     if (!target) return;  // nothing to aim at: no marker
     _attackPos = target->transform().position();
+    ReleaseArea();
     auto* pool = EffectPool::Instance();
     VfxEffect* area = pool ? pool->RentalObject("SolidArea") : nullptr;
     if (!area) return;
@@ -40,5 +41,12 @@ void RangeEnemy::OnAniEvent_AttackBegin() {
 }
 
 void RangeEnemy::OnAniEvent_Attack() { BasicAttack(); }
+
+void RangeEnemy::ReleaseArea() {
+    VfxEffect* held = _area.Get();
+    _area.Reset();
+    if (!held) return;
+    if (auto* pool = EffectPool::Instance()) pool->ReturnObject(held);
+}
 
 void RangeEnemy::BasicAttack() {}

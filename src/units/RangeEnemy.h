@@ -24,4 +24,10 @@ public:
     void OnAniEvent_AttackBegin() override;
     void OnAniEvent_Attack() override;
     virtual void BasicAttack();
+
+protected:
+    // Returns a marker still held: an attack cut between its two events (a freeze, a knock-back)
+    // never hands its marker to a shot, and the next attack's marker would leave it on loan for
+    // good, on the ground and out of the pool's queue.
+    void ReleaseArea();
 };

@@ -44,6 +44,40 @@ TEST_F(StateEffectTest, AFreezeTintsAndStopsTheMonsterAndGivesBothBackAtItsEnd) 
     EXPECT_EQ(Tint(monster), (qm::Color{1.f, 1.f, 1.f, 1.f}));
 }
 
+TEST_F(StateEffectTest, EffectsAndListsMadeAgainAfterOthersEndedStartAfresh) {
+    // Dropped lists and the blocks of ended effects are reused: what they held before must not
+    // show in the next actor's list or in the next effect's saved speeds.
+    EnemyActor& first = MakeMonster(Vec3(0.f), 4.f);
+    AddIce(first, 0.1f);
+    AddIce(first, 0.1f, StateEffectType::IceWave);
+    effects->ClearEffect(&first);  // both finish (the freeze last, so the slowed speed is back)
+    first._aiPath->maxSpeed = 4.f;
+    AddIce(first, 0.1f);
+    RunSeconds(0.2f);
+    ASSERT_EQ(effects->FindList(&first), nullptr);
+    EXPECT_FLOAT_EQ(Speed(first), 4.f);
+
+    EnemyActor& second = MakeMonster(Vec3(3.f, 0.f, 0.f), 6.f);
+    AddIce(second, 0.5f);
+    ASSERT_EQ(EffectCount(second), 1u);
+    const StateEffect& slow = *(*effects->FindList(&second))[0];
+    EXPECT_EQ(slow._type, StateEffectType::Ice);
+    EXPECT_FLOAT_EQ(slow._timeTicker, 0.5f);
+    EXPECT_FLOAT_EQ(Speed(second), 4.8f);
+    EXPECT_EQ(effects->FindList(&first), nullptr);
+
+    // The first monster's speed changed meanwhile: a new slow saves and restores the new one.
+    first._aiPath->maxSpeed = 5.f;
+    AddIce(first, 0.1f);
+    EXPECT_FLOAT_EQ(Speed(first), 4.f);
+    RunSeconds(0.2f);
+    EXPECT_FLOAT_EQ(Speed(first), 5.f);
+    EXPECT_FLOAT_EQ(Speed(second), 4.8f);
+    RunSeconds(0.4f);
+    EXPECT_FLOAT_EQ(Speed(second), 6.f);
+    EXPECT_TRUE(effects->_effects.empty());
+}
+
 TEST_F(StateEffectTest, TheCountdownStandsStillWhileTheGameIsPaused) {
     EnemyActor& monster = MakeMonster(Vec3(0.f));
     AddIce(monster, 0.5f);

@@ -50,6 +50,16 @@ protected:
     GameObject* child = nullptr;
 };
 
+TEST_F(CristalTest, BurstsAndKnockingShotsBesideItLeaveItWhereItStands) {
+    cristal->transform().SetPosition(Vec3(0.f, 0.6f, -6.f));
+    const ActorState state = cristal->_actorState;
+    cristal->Knockback(Vec3(1.f, 0.f, -6.f), 0.5f, false);      // a splash burst's push
+    cristal->HitKnockback(Vec3(0.f, 0.f, -7.f), 0.5f, false);   // a knocking shot's
+    RunSeconds(1.f);
+    EXPECT_EQ(cristal->transform().position(), Vec3(0.f, 0.6f, -6.f));
+    EXPECT_EQ(cristal->_actorState, state);
+}
+
 TEST_F(CristalTest, StartsWith2000HpABarAndTheManagersDeathHandler) {
     EXPECT_EQ(cristal->_hp, 2000.f);
     EXPECT_EQ(cristal->_hpMax, 2000.f);

@@ -112,6 +112,32 @@ TEST_F(RangeEnemyTest, PlainRangeEnemyMarksTheSpotAndReleasesNothing) {
     EXPECT_EQ(CountActive(kShot), 0);
 }
 
+TEST_F(RangeEnemyTest, AnAttackCutBeforeItsShotLeavesNoMarkerBehindWhenTheNextOneBegins) {
+    Actor& target = MakeTarget(Vec3(0.f, 0.f, 6.f));
+    const struct {
+        RangeEnemy* monster;
+        const char* marker;
+    } kinds[] = {{&MakeMonster<ArrowEnemy>(Vec3(0.f)), "LineArea"},
+                 {&MakeMonster<ParabolaEnemy>(Vec3(3.f, 0.f, 0.f)), "SolidArea"},
+                 {&MakeMonster<RangeEnemy>(Vec3(-3.f, 0.f, 0.f)), "SolidArea"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.marker);
+        const int before = CountActive(k.marker);
+        k.monster->_projectleName = kShot;
+        k.monster->_goTarget.Reset(&target);
+        k.monster->OnAniEvent_AttackBegin();
+        VfxEffect* first = k.monster->_area.Get();
+        ASSERT_NE(first, nullptr);
+        // Frozen or knocked back between the events: the attack event never comes, and the
+        // monster attacks again later.
+        for (int i = 0; i < 3; ++i) k.monster->OnAniEvent_AttackBegin();
+        EXPECT_EQ(CountActive(k.marker), before + 1);
+        k.monster->OnAniEvent_Attack();
+    }
+    // The lobbed shell took its marker; the archer's line went back with its shot.
+    EXPECT_EQ(RecordingBullet::fired.size(), 2u);
+}
+
 TEST_F(RangeEnemyTest, DeadRangedMonstersReleaseNothing) {
     auto& arrow = MakeMonster<ArrowEnemy>(Vec3(0.f));
     auto& parabola = MakeMonster<ParabolaEnemy>(Vec3(3.f, 0.f, 0.f));

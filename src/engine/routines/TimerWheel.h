@@ -2,7 +2,10 @@
 // Timed waits of one clock, in a wheel of buckets 1/128 s wide: a wait goes into the bucket of
 // its wake time; each frame only the buckets the clock passed are read. Waits longer than a turn of
 // the wheel (8 s) stay in their bucket until their turn comes. Buckets keep their capacity, so a
-// steady game does not allocate here.
+// steady game does not allocate here. The first timed wait gives every bucket room for a few; a
+// bucket that must grow beyond that takes at once the largest capacity any bucket has needed:
+// loads differ from bucket to bucket and from turn to turn, and buckets grown one by one to their
+// own records would keep allocating, turn after turn, in one bucket or another of the thousand.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,7 +24,9 @@ public:
 
     TimerWheel();
     void Add(const Entry& e) {
-        buckets_[static_cast<std::size_t>(TickOf(e.wake) % kBuckets)].push_back(e);
+        std::vector<Entry>& bucket = buckets_[static_cast<std::size_t>(TickOf(e.wake) % kBuckets)];
+        if (bucket.size() == bucket.capacity()) Grow(bucket);
+        bucket.push_back(e);
         ++size_;
     }
     // Calls due(entry) for every entry whose wake time is at or before `now`, in bucket order;
@@ -29,17 +34,22 @@ public:
     template <class F>
     void Advance(double now, F&& due);
     std::size_t Size() const { return size_; }
+    // Entries the buckets can hold together without allocating, for tests and the overlay.
+    std::size_t Reserved() const;
 
 private:
     static constexpr int kBuckets = 1024;
     static constexpr double kBucketWidth = 1.0 / 128.0;
     static constexpr double kEpsilon = 1e-5;
     static constexpr std::size_t kPrefetch = 4;
+    static constexpr std::size_t kFirstCapacity = 4;
     static long long TickOf(double t) { return static_cast<long long>(t / kBucketWidth); }
+    void Grow(std::vector<Entry>& bucket);
 
     std::vector<std::vector<Entry>> buckets_;
     long long lastTick_ = -1;  // buckets up to this tick are done
     std::size_t size_ = 0;
+    std::size_t peakCapacity_ = 0;  // the largest capacity a bucket was given
 };
 
 template <class F>
