@@ -4,24 +4,26 @@
 
 namespace qm {
 
-TimerWheel::TimerWheel() : buckets_(kBuckets) {}
-
-void TimerWheel::Grow(std::vector<Entry>& bucket) {
-    if (peakCapacity_ == 0) {
-        // The first timed wait makes room in every bucket: a few waits a second land in buckets
-        // never used before for many turns of the wheel.
-        for (std::vector<Entry>& b : buckets_) b.reserve(kFirstCapacity);
-        peakCapacity_ = kFirstCapacity;
-        if (bucket.size() < bucket.capacity()) return;
-    }
-    peakCapacity_ = std::max(peakCapacity_, bucket.capacity() * 2);
-    bucket.reserve(peakCapacity_);
+void TimerWheel::Add(const Entry& e) {
+    const uint32_t node = Take(e);
+    Bucket& bucket = buckets_[static_cast<std::size_t>(TickOf(e.wake) % kBuckets)];
+    if (bucket.tail == kNone) bucket.head = node;
+    else nodes_[bucket.tail].next = node;
+    bucket.tail = node;
+    ++size_;
 }
 
-std::size_t TimerWheel::Reserved() const {
-    std::size_t n = 0;
-    for (const std::vector<Entry>& bucket : buckets_) n += bucket.capacity();
-    return n;
+uint32_t TimerWheel::Take(const Entry& e) {
+    if (free_ != kNone) {
+        const uint32_t node = free_;
+        free_ = nodes_[node].next;
+        nodes_[node] = {e, kNone};
+        return node;
+    }
+    // Doubling: a new record of waits at once allocates a few times in a game, not once a wait.
+    if (nodes_.size() == nodes_.capacity()) nodes_.reserve(std::max(kFirstCapacity, nodes_.capacity() * 2));
+    nodes_.push_back({e, kNone});
+    return static_cast<uint32_t>(nodes_.size() - 1);
 }
 
 }  // namespace qm
