@@ -50,7 +50,11 @@ std::shared_ptr<StateEffectManager::EffectList> StateEffectManager::NewList() {
         _spareLists.erase(_spareLists.begin() + static_cast<std::ptrdiff_t>(i));
         return list;
     }
-    return std::make_shared<EffectList>();
+    // Room for a few effects at once from the start: a list that grew one by one would allocate
+    // again each time a reused list met a second or third effect for the first time.
+    auto list = std::make_shared<EffectList>();
+    list->reserve(4);
+    return list;
 }
 
 namespace {
