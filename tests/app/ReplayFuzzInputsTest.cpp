@@ -3,34 +3,20 @@
 // the game reads a file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/Replay.h"
+#include "support/FolderFiles.h"
 
 namespace {
 namespace fs = std::filesystem;
+using qm::test::FilesIn;
+using qm::test::ReadBytes;
 
 const fs::path kFuzz = fs::path(QM_SOURCE_DIR) / "fuzz";
-
-std::vector<fs::path> FilesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
-    if (fs::exists(folder))
-        for (const auto& e : fs::directory_iterator(folder))
-            if (e.is_regular_file() && e.path().filename() != "README.md") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // What each broken seed was made to be refused for.
 const std::map<std::string, std::string> kBroken = {

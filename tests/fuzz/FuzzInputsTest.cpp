@@ -15,21 +15,14 @@
 #include "entries/ContentEntry.h"
 #include "entries/SaveDatabaseEntry.h"
 #include "entries/SpecTableEntry.h"
+#include "support/FolderFiles.h"
 
 namespace qm {
 namespace {
 namespace fs = std::filesystem;
+using test::FilesIn;
 
 const fs::path kFuzz = fs::path(QM_SOURCE_DIR) / "fuzz";
-
-std::vector<fs::path> FilesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
-    if (fs::exists(folder))
-        for (const auto& e : fs::directory_iterator(folder))
-            if (e.is_regular_file() && e.path().filename() != "README.md") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 bool Broken(const fs::path& file) { return file.filename().string().starts_with("broken-"); }
