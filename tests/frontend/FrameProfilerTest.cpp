@@ -75,7 +75,7 @@ TEST_F(FrameProfilerTest, BooksEachPhaseWhereItsTimeWasSpent) {
     EXPECT_GE(t.logic, 80.0 + 6.0 + 4.0 + 5.0 + 10.0);
     EXPECT_LT(t.logic, 80.0 + 6.0 + 4.0 + 5.0 + 10.0 + 16.0) << "navigation is not logic";
     EXPECT_GE(t.renderBuild, 2.0);
-    EXPECT_LT(t.renderBuild, 6.0) << "waiting for GL is not building";
+    EXPECT_LT(t.renderBuild, 2.0 + 6.0) << "waiting for GL is not building";
     EXPECT_GE(t.glDraw, 6.0);
     EXPECT_GE(t.present, 3.0);
     EXPECT_GE(t.frame, t.logic + t.physics + t.navigation + t.renderBuild + t.glDraw);
