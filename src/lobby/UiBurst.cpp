@@ -6,12 +6,14 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 
 QM_REGISTER_COMPONENT(UiBurst);
 
 void UiBurst::visit(qm::FieldVisitor& v) {
+    v.Field("_count", _count);
     v.Field("_radius", _radius);
     v.Field("_duration", _duration);
     v.Field("_popTime", _popTime);
@@ -24,6 +26,11 @@ void UiBurst::OnEnable() {
     std::vector<qm::Image*> pieces;
     for (const auto& child : gameObject().children())
         if (qm::Image* image = child->GetComponent<qm::Image>()) pieces.push_back(image);
+    // The template holds one piece; the copies are made once and kept for every later play.
+    while (!pieces.empty() && pieces.size() < static_cast<size_t>(_count)) {
+        qm::GameObject& piece = qm::Instantiate(pieces.front()->gameObject(), &gameObject());
+        pieces.push_back(piece.GetComponent<qm::Image>());
+    }
     const float turn = 6.2831853f / static_cast<float>(pieces.empty() ? 1 : pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         qm::Image& image = *pieces[i];

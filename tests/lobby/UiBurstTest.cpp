@@ -23,7 +23,7 @@ protected:
         burst = copy->GetComponent<UiBurst>();
         ASSERT_NE(burst, nullptr);
         for (const auto& child : copy->children()) pieces.push_back(child->GetComponent<Image>());
-        ASSERT_FALSE(pieces.empty());
+        ASSERT_EQ(pieces.size(), static_cast<size_t>(burst->_count)) << "the one piece of the template, copied";
     }
     float Spread() const {
         float nearest = 1e9f;
