@@ -111,18 +111,25 @@ void ParticleEmitter::Spawn(const Vec3& origin, const Quat& rotation) {
 
 void ParticleEmitter::Advance(float dt) {
     if (dt <= 0.f) return;
-    for (int i = 0; i < count_;) {
-        Particle& p = particles_[static_cast<size_t>(i)];
+    // Per step, not per particle: the particle stores could alias the fields, so the compiler
+    // would read them again for each one.
+    const float fall = gravity * dt;
+    const float keep = std::max(0.f, 1.f - drag * dt);
+    Particle* const live = particles_.data();
+    int count = count_;
+    for (int i = 0; i < count;) {
+        Particle& p = live[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = particles_[static_cast<size_t>(--count_)];
+            p = live[--count];
             continue;
         }
-        p.velocity.y -= gravity * dt;
-        p.velocity *= std::max(0.f, 1.f - drag * dt);
+        p.velocity.y -= fall;
+        p.velocity *= keep;
         p.position += p.velocity * dt;
         ++i;
     }
+    count_ = count;
     if (!playing_) return;
     const Vec3 here = transform().position();
     const Quat rotation = transform().rotation();
