@@ -1,4 +1,5 @@
-// Tween updates: 2,000 running tweens of mixed kinds, and kept tweens restarted every frame.
+// Tween updates: 2,000 running tweens of mixed kinds, kept tweens restarted every frame, and the
+// battle's crowd of knock-back sequences.
 // Heap allocations are counted with a replaced global operator new and reported per update.
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,40 @@ void BM_RestartAndChurn(benchmark::State& state) {
     Report(state, before);
 }
 BENCHMARK(BM_RestartAndChurn)->Unit(benchmark::kMicrosecond);
+
+// The battle's knock-backs: 300 monsters, each hit sends a new jump sequence at its monster in
+// physics steps and leaves the earlier ones running, about 90 new per step and 2,200 running at
+// once, as the whole fight at 300 monsters has them. One iteration is one physics step.
+void BM_KnockbackCrowd(benchmark::State& state) {
+    World world;
+    TweenSystem& tweens = TweenSystem::Of(world);
+    std::vector<GameObject*> monsters;
+    for (int i = 0; i < 300; ++i) monsters.push_back(&world.CreateObject("Monster"));
+    // Other tweens come and go between the knock-backs, so records are scattered as in a battle.
+    std::vector<GameObject*> others;
+    for (int i = 0; i < 200; ++i) others.push_back(&world.CreateObject("Effect"));
+    size_t next = 0;
+    int step = 0;
+    auto physicsStep = [&] {
+        for (int k = 0; k < 88; ++k) {
+            Transform& t = monsters[next++ % monsters.size()]->transform();
+            Sequence s = Tweens::NewSequence();
+            s.SetUpdate(UpdateMode::Fixed);
+            const Vec3 to = t.position() + Vec3(static_cast<float>(k % 5) - 2.f, 0.f, 1.f);
+            s.Append(Tweens::Jump(t, to, 0.7f, 1, 0.5f).SetEase(Ease::Linear).SetUpdate(UpdateMode::Fixed));
+            if (k % 4 == 0) Tweens::Scale(others[(next + static_cast<size_t>(step)) % others.size()]->transform(), 1.2f, 0.3f);
+        }
+        ++step;
+        tweens.Advance(UpdateMode::Fixed, 0.02f);
+        tweens.Advance(UpdateMode::Frame, 0.02f);
+    };
+    for (int i = 0; i < 100; ++i) physicsStep();  // two seconds: the crowd of sequences at its size
+    const long long before = qm::bench::Allocations();
+    for (auto _ : state) physicsStep();
+    Report(state, before);
+    state.counters["running"] = tweens.RunningCount(UpdateMode::Fixed);
+}
+BENCHMARK(BM_KnockbackCrowd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -111,33 +111,43 @@ void ParticleEmitter::Spawn(const Vec3& origin, const Quat& rotation) {
 
 void ParticleEmitter::Advance(float dt) {
     if (dt <= 0.f) return;
-    for (int i = 0; i < count_;) {
-        Particle& p = particles_[static_cast<size_t>(i)];
+    // Per step, not per particle: the particle stores could alias the fields, so the compiler
+    // would read them again for each one.
+    const float fall = gravity * dt;
+    const float keep = std::max(0.f, 1.f - drag * dt);
+    Particle* const live = particles_.data();
+    int count = count_;
+    for (int i = 0; i < count;) {
+        Particle& p = live[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = particles_[static_cast<size_t>(--count_)];
+            p = live[--count];
             continue;
         }
-        p.velocity.y -= gravity * dt;
-        p.velocity *= std::max(0.f, 1.f - drag * dt);
+        p.velocity.y -= fall;
+        p.velocity *= keep;
         p.position += p.velocity * dt;
         ++i;
     }
+    count_ = count;
     if (!playing_) return;
     const Vec3 here = transform().position();
-    const Quat rotation = transform().rotation();
     timeCarry_ += rateOverTime * dt;
-    distanceCarry_ += rateOverDistance * Distance(here, lastPosition_);
+    if (rateOverDistance != 0.f) distanceCarry_ += rateOverDistance * Distance(here, lastPosition_);
     const Vec3 from = lastPosition_;
     lastPosition_ = here;
-    // Trail particles spread along the path moved this frame, not piled at its end.
     const int byDistance = static_cast<int>(distanceCarry_);
     distanceCarry_ -= static_cast<float>(byDistance);
-    for (int i = 0; i < byDistance; ++i)
-        Spawn(from + (here - from) * (static_cast<float>(i + 1) / static_cast<float>(byDistance)), rotation);
     const int byTime = static_cast<int>(timeCarry_);
     timeCarry_ -= static_cast<float>(byTime);
-    for (int i = 0; i < byTime; ++i) Spawn(here, rotation);
+    // The world rotation walks the parents: only read in a step that spawns.
+    if (byDistance > 0 || byTime > 0) {
+        const Quat rotation = transform().rotation();
+        // Trail particles spread along the path moved this frame, not piled at its end.
+        for (int i = 0; i < byDistance; ++i)
+            Spawn(from + (here - from) * (static_cast<float>(i + 1) / static_cast<float>(byDistance)), rotation);
+        for (int i = 0; i < byTime; ++i) Spawn(here, rotation);
+    }
     cycleTime_ += dt;
     if (cycleTime_ >= duration) {
         if (loop && duration > 0.f) {

@@ -1,7 +1,9 @@
 #pragma once
 // Size-class free lists for coroutine frames. Frames are returned to their class and reused, so a
-// game that keeps starting the same routines stops allocating once warm. Not thread-safe: the
-// game runs on one thread.
+// game that keeps starting the same routines stops allocating once warm. A class that runs dry is
+// refilled with a chunk of blocks that doubles what the class has, so more routines waiting at
+// once than ever before rarely means an allocation. Chunks are kept until the program ends. Not
+// thread-safe: the game runs on one thread.
 #include <cstddef>
 
 namespace qm {

@@ -23,6 +23,7 @@ void TweenRecord::Reset() {
     snapping = false;
     fadeOut = true;
     hasTarget = false;
+    done = false;
     target.Reset();
     object = nullptr;
     start = end = Vec4(0.f);
@@ -43,7 +44,8 @@ void TweenRecord::Reset() {
     setColor = nullptr;
     onStart = nullptr;
     onComplete = nullptr;
-    children.clear();
+    firstChild = lastChild = nextSibling = prevSibling = 0;
+    at = 0.f;
     position = 0.f;
     lastStepAt = 0.f;
 }

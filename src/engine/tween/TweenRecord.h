@@ -3,7 +3,6 @@
 // game code holds Tween / Sequence handles, which read as invalid once the record is killed.
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Handle.h"
@@ -21,27 +20,23 @@ enum class TweenKind : uint8_t { Lerp, Punch, Shake, Jump, Callback, Sequence };
 // degrees); Float and Color go through the record's getter and setter.
 enum class TweenChannel : uint8_t { Position, LocalPosition, LocalScale, Rotation, LocalRotation, Float, Color };
 
-struct SequenceChild {
-    uint32_t index;
-    uint32_t generation;  // a killed step's record may be reused; this tells them apart
-    float at;             // start time inside the sequence
-    bool done = false;  // reached its end in the current pass
-};
-
-struct TweenRecord {
+// Fields are laid out hot first: what every step of a running tween or sequence reads sits in
+// the record's first cache lines (records are line-aligned), the shake state and callbacks after.
+// A battle steps thousands of knock-back sequences per physics step, so each step costs the lines
+// it touches.
+struct alignas(64) TweenRecord {
     // Identity in the pool; a handle holds (index, generation).
     uint32_t generation = 1;
     bool alive = false;
     uint8_t lists = 0;     // bit per UpdateMode: the record sits in that running list
+    TweenKind kind = TweenKind::Lerp;
+    TweenChannel channel = TweenChannel::Position;
     uint32_t parent = 0;   // index + 1 of the owning sequence, 0 when free-standing
     uint32_t revision = 0; // bumped by restart and kill, so a callback that does either stops the pass
 
-    TweenKind kind = TweenKind::Lerp;
-    TweenChannel channel = TweenChannel::Position;
     uint8_t axes = 7;  // transform channels: bit 0 x, 1 y, 2 z are written
     UpdateMode mode = UpdateMode::Frame;
     LoopType loopType = LoopType::Restart;
-    Ease ease = kDefaultEase;
     bool autoKill = true;
     bool playing = false;
     bool started = false;    // start value captured, start callback raised
@@ -50,24 +45,40 @@ struct TweenRecord {
     bool snapping = false;
     bool fadeOut = true;
     bool hasTarget = false;
+    bool done = false;  // as a sequence step: reached its end in the sequence's current pass
+    Ease ease = kDefaultEase;
 
-    Handle<Object> target;
-    GameObject* object = nullptr;  // for transform channels; valid while `target` is
-
-    Vec4 start{0.f};
-    Vec4 end{0.f};
     float duration = 0.f;  // one loop; a sequence's grows as steps are added
     float time = 0.f;  // inside the current loop
     int loops = 1;     // -1: forever
     int loopsDone = 0;
 
-    // Punch, shake and jump.
+    // Sequences keep their steps as a list threaded through the step records (index + 1, 0 for
+    // none), sorted by start time, so a sequence needs no storage of its own. A step killed on
+    // its own stays linked (dead) until its sequence goes, so its record is not reused under it.
+    uint32_t firstChild = 0;
+    uint32_t nextSibling = 0;
+    float at = 0.f;        // as a step: its start time inside the sequence
+    float position = 0.f;  // as a sequence: last position it was taken to
+
+    // Second line: what showing a tween at a position reads.
+    Handle<Object> target;
+    GameObject* object = nullptr;  // for transform channels; valid while `target` is
+    Vec4 start{0.f};
+    Vec4 end{0.f};
+    float power = 0.f;  // jump
+    int jumps = 1;
+
+    // Read when steps are added or a sequence goes backwards.
+    uint32_t lastChild = 0;
+    uint32_t prevSibling = 0;
+    float lastStepAt = 0.f;  // as a sequence: start of the step added last (where Join puts the next)
+
+    // Punch and shake.
     Vec3 strength{0.f};
     float vibrato = 10.f;
     float elasticity = 1.f;
     float randomness = 90.f;
-    float power = 0.f;
-    int jumps = 1;
     uint64_t seed = 0;
     ShakeWalk walk;
 
@@ -78,16 +89,11 @@ struct TweenRecord {
     std::function<void()> onStart;
     std::function<void()> onComplete;  // for a Callback step: the callback itself
 
-    // Sequences.
-    std::vector<SequenceChild> children;
-    float position = 0.f;    // last position the sequence was taken to
-    float lastStepAt = 0.f;  // start of the step added last (where Join puts the next)
-
     // All loops; an endless tween counts one loop.
     float TotalDuration() const { return duration * static_cast<float>(loops < 1 ? 1 : loops); }
     bool TargetLost() const { return hasTarget && !target; }
 
-    // Back to the state of a fresh record, keeping identity, list membership and capacities.
+    // Back to the state of a fresh record, keeping identity and list membership.
     void Reset();
     // Reads the channel's current value from the target.
     Vec4 Read() const;

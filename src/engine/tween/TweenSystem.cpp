@@ -101,6 +101,17 @@ void TweenSystem::Advance(UpdateMode mode, float dt) {
     const auto runs = [&](const TweenRecord& r) { return r.alive && r.playing && r.mode == mode && !r.parent; };
     const size_t n = list.size();  // tweens made during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
+        // Records are scattered through the pool: ask for the ones a few steps ahead (and the
+        // first step of a sequence there) before they are needed.
+        if (i + 8 < n) __builtin_prefetch(&At(list[i + 8]));
+        if (i + 4 < n) {
+            const TweenRecord& ahead = At(list[i + 4]);
+            if (ahead.firstChild) {
+                const TweenRecord* step = &At(ahead.firstChild - 1);
+                __builtin_prefetch(step);
+                __builtin_prefetch(reinterpret_cast<const char*>(step) + 64);
+            }
+        }
         const uint32_t index = list[i];
         if (runs(At(index))) Step(index, dt);
     }
@@ -175,41 +186,43 @@ void TweenSystem::SequenceGoto(uint32_t index, float position) {
     s.position = position;
     // Steps are sorted by start time. Forward, each runs from where it is and completes once;
     // backward, they are put back in reverse order so earlier steps win on a shared property.
+    // A step's links stay valid through its callbacks: its record is not reused while linked.
     if (position >= previous) {
-        for (size_t i = 0; i < s.children.size(); ++i) {
-            SequenceChild& c = s.children[i];
-            if (c.done) continue;
-            if (position + kEpsilon < c.at) break;
-            TweenRecord& child = At(c.index);
-            if (!child.alive || child.generation != c.generation || child.TargetLost()) {
-                c.done = true;
+        for (uint32_t link = s.firstChild; link != 0;) {
+            const uint32_t c = link - 1;
+            TweenRecord& child = At(c);
+            link = child.nextSibling;
+            if (child.done) continue;
+            if (position + kEpsilon < child.at) break;
+            if (!child.alive || child.TargetLost()) {
+                child.done = true;
                 continue;
             }
             if (!child.started) {
-                Begin(c.index);
+                Begin(c);
                 if (interrupted()) return;
             }
-            const float local = position - c.at;
+            const float local = position - child.at;
             const float total = child.TotalDuration();
             if (local + kEpsilon >= total) {
-                SeekLocal(c.index, total);
-                s.children[i].done = true;
+                SeekLocal(c, total);
+                child.done = true;
                 if (!interrupted() && child.alive && child.onComplete) child.onComplete();
             } else {
-                SeekLocal(c.index, local);
+                SeekLocal(c, local);
             }
             if (interrupted()) return;
         }
         return;
     }
-    for (size_t i = s.children.size(); i-- > 0;) {
-        SequenceChild& c = s.children[i];
-        if (position < c.at + At(c.index).TotalDuration()) c.done = false;
-        const TweenRecord& child = At(c.index);
-        if (position >= c.at + child.TotalDuration() || !child.alive || child.generation != c.generation ||
-            !child.started || child.TargetLost())
-            continue;
-        SeekLocal(c.index, std::max(0.f, position - c.at));
+    for (uint32_t link = s.lastChild; link != 0;) {
+        const uint32_t c = link - 1;
+        TweenRecord& child = At(c);
+        link = child.prevSibling;
+        const float end = child.at + child.TotalDuration();
+        if (position < end) child.done = false;
+        if (position >= end || !child.alive || !child.started || child.TargetLost()) continue;
+        SeekLocal(c, std::max(0.f, position - child.at));
         if (interrupted()) return;
     }
 }
@@ -218,10 +231,11 @@ void TweenSystem::Rewind(uint32_t index) {
     TweenRecord& s = At(index);
     if (s.position > 0.f) SequenceGoto(index, 0.f);
     s.position = 0.f;
-    for (SequenceChild& c : s.children) {
-        c.done = false;
-        TweenRecord& child = At(c.index);
-        if (child.alive && child.generation == c.generation && child.kind == TweenKind::Sequence) Rewind(c.index);
+    for (uint32_t link = s.firstChild; link != 0;) {
+        TweenRecord& child = At(link - 1);
+        child.done = false;
+        if (child.alive && child.kind == TweenKind::Sequence) Rewind(link - 1);
+        link = child.nextSibling;
     }
 }
 
@@ -303,10 +317,13 @@ void TweenSystem::Release(uint32_t index) {
     ++r.generation;
     ++r.revision;
     --live_;
-    pending_.push_back(index);
-    for (const SequenceChild& c : r.children) {
-        const TweenRecord& child = At(c.index);
-        if (child.alive && child.generation == c.generation) Release(c.index);
+    // A step killed on its own is held, linked, until its sequence goes; it is freed with it.
+    if (!r.parent || !At(r.parent - 1).alive) pending_.push_back(index);
+    for (uint32_t link = r.firstChild; link != 0;) {
+        const uint32_t c = link - 1;
+        link = At(c).nextSibling;
+        if (At(c).alive) Release(c);
+        else pending_.push_back(c);
     }
 }
 
@@ -347,9 +364,15 @@ bool TweenSystem::Insert(uint32_t sequence, uint32_t child, float at) {
     }
     at = std::max(at, 0.f);
     c.parent = sequence + 1;
-    const auto pos = std::upper_bound(s.children.begin(), s.children.end(), at,
-                                      [](float t, const SequenceChild& e) { return t < e.at; });
-    s.children.insert(pos, SequenceChild{child, c.generation, at});
+    c.at = at;
+    // After every step starting at or before `at`: steps are mostly appended, so look from the end.
+    uint32_t before = s.lastChild;  // the step the new one follows (index + 1), 0: first
+    while (before != 0 && At(before - 1).at > at) before = At(before - 1).prevSibling;
+    const uint32_t after = before ? At(before - 1).nextSibling : s.firstChild;
+    c.prevSibling = before;
+    c.nextSibling = after;
+    (before ? At(before - 1).nextSibling : s.firstChild) = child + 1;
+    (after ? At(after - 1).prevSibling : s.lastChild) = child + 1;
     s.lastStepAt = at;
     s.duration = std::max(s.duration, at + c.TotalDuration());
     return true;
@@ -358,10 +381,8 @@ bool TweenSystem::Insert(uint32_t sequence, uint32_t child, float at) {
 bool TweenSystem::Aims(uint32_t index, const Object& target) const {
     const TweenRecord& r = At(index);
     if (r.hasTarget && r.target.Get() == &target) return true;
-    for (const SequenceChild& c : r.children) {
-        const TweenRecord& child = At(c.index);
-        if (child.alive && child.generation == c.generation && Aims(c.index, target)) return true;
-    }
+    for (uint32_t link = r.firstChild; link != 0; link = At(link - 1).nextSibling)
+        if (At(link - 1).alive && Aims(link - 1, target)) return true;
     return false;
 }
 

@@ -161,6 +161,52 @@ TEST_F(SequenceTest, CallbackThatKillsItsSequenceStopsThePass) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
 }
 
+TEST_F(SequenceTest, AStepKilledOnItsOwnIsSkippedAndItsRecordIsNotReusedUnderTheSequence) {
+    Sequence s = Tweens::NewSequence();
+    Tween first = Tweens::LocalMove(t, {1.f, 0.f, 0.f}, 0.1f).SetEase(Ease::Linear);
+    s.Append(first).Append(Tweens::LocalMove(t, {1.f, 2.f, 0.f}, 0.1f).SetEase(Ease::Linear)).OnComplete([&] {
+        calls.push_back("sequence");
+    });
+    Run(1);
+    first.Kill();
+    // Fresh tweens after the kill: had the step's record gone back to the pool, one of these
+    // would sit in the sequence's list and be played, or cut off the step after it.
+    Run(1);
+    std::vector<Transform*> others;
+    std::vector<Tween> fresh;
+    for (int i = 0; i < 4; ++i) {
+        others.push_back(&world.CreateObject("Other").transform());
+        fresh.push_back(Tweens::LocalMove(*others.back(), {0.f, 0.f, 3.f}, 0.2f).SetEase(Ease::Linear));
+    }
+    Run(3);
+    EXPECT_FLOAT_EQ(t.localPosition().y, 2.f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"sequence"}));
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_TRUE(fresh[i].IsPlaying());
+        EXPECT_NEAR(others[i]->localPosition().z, 2.25f, 1e-4f);  // 0.15 of 0.2 s
+    }
+    Run(2);
+    for (const Transform* o : others) EXPECT_FLOAT_EQ(o->localPosition().z, 3.f);
+}
+
+TEST_F(SequenceTest, StepsInsertedOutOfOrderPlayByStartTimeAndRewindInReverse) {
+    // Three steps on one property, added last-first; playing backwards, the earliest step is put
+    // back last, so its start value wins.
+    Sequence s = Tweens::NewSequence();
+    s.Insert(0.2f, Tweens::LocalMove(t, {3.f, 0.f, 0.f}, 0.1f).SetEase(Ease::Linear))
+        .Insert(0.f, Tweens::LocalMove(t, {1.f, 0.f, 0.f}, 0.1f).SetEase(Ease::Linear))
+        .Insert(0.1f, Tweens::LocalMove(t, {2.f, 0.f, 0.f}, 0.1f).SetEase(Ease::Linear));
+    s.SetLoops(2, LoopType::Yoyo);
+    std::vector<float> xs;
+    for (int i = 0; i < 12; ++i) {
+        Run(1);
+        xs.push_back(t.localPosition().x);
+    }
+    const std::vector<float> expected{0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f, 2.5f, 2.f, 1.5f, 1.f, 0.5f, 0.f};
+    ASSERT_EQ(xs.size(), expected.size());
+    for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], expected[i], 1e-4f) << "frame " << i;
+}
+
 TEST_F(SequenceTest, StepsCannotBeAddedOnceStartedOrTwice) {
     Tween step = Tweens::LocalMove(t, {1.f, 0.f, 0.f}, 1.f);
     Sequence a = Tweens::NewSequence();

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/Tweens.h"
+#include "support/TestWorld.h"
+
+// Counts every allocation of this test program, so a test can hold warm tweens to "making and
+// playing them allocates nothing".
+namespace {
+long g_allocations = 0;
+}
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace qm {
+namespace {
+
+class TweenAllocationTest : public test::WorldTest {
+protected:
+    std::vector<GameObject*> crowd;
+
+    void SetUp() override {
+        for (int i = 0; i < 60; ++i) crowd.push_back(&world.CreateObject("Monster"));
+    }
+    // A knock-back on each: a sequence of a jump and a turn, in physics steps.
+    void KnockAll() {
+        for (GameObject* o : crowd) {
+            Transform& t = o->transform();
+            Sequence s = Tweens::NewSequence();
+            s.SetUpdate(UpdateMode::Fixed);
+            s.Append(Tweens::Jump(t, t.position() + Vec3(1.f, 0.f, 0.f), 0.5f, 1, 0.2f).SetUpdate(UpdateMode::Fixed));
+            s.Join(Tweens::LocalRotate(t, Vec3(0.f, 90.f, 0.f), 0.2f).SetUpdate(UpdateMode::Fixed));
+        }
+    }
+};
+
+TEST_F(TweenAllocationTest, SequencesOnRecordsThatNeverHeldOneAllocateNothing) {
+    // Warm the pool with plain tweens only: as many records as the knock-backs will need, none of
+    // them ever a sequence, all finished and free again.
+    for (int round = 0; round < 3; ++round)
+        for (GameObject* o : crowd) Tweens::Move(o->transform(), Vec3(1.f), 0.05f);
+    world.RunFrames(10);
+    ASSERT_EQ(TweenSystem::Find()->LiveCount(), 0);
+
+    const long before = g_allocations;
+    KnockAll();
+    world.RunFrames(20);  // past the end: every sequence completed and was killed
+    EXPECT_EQ(TweenSystem::Find()->LiveCount(), 0);
+    KnockAll();  // again, on records that were steps the first time
+    world.RunFrames(20);
+    EXPECT_EQ(g_allocations - before, 0);
+    // Moved to x = 1 by the warm-up, then one unit per knock-back.
+    for (GameObject* o : crowd) EXPECT_NEAR(o->transform().position().x, 3.f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace qm
