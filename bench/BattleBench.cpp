@@ -39,7 +39,9 @@ void MeasureFrames(benchmark::State& state, Fight fight) {
     }
     // Warm up: monsters reach the party, pools and caches settle. Ten seconds: longer than a turn
     // of the routines' timer wheel (8 s), whose buckets each grow on their first use.
+    // Then the pools are sized for this crowd.
     for (int i = 0; i < 600; ++i) battle.Step();
+    battle.SizePoolsForCrowd();
     FramePhaseTimes sum;
     const long long newBefore = bench::Allocations();
     const long long bulletBefore = PhysicsWorld::BulletAllocations();
@@ -102,6 +104,7 @@ void BM_BattleHud(benchmark::State& state) {
     }
     ShowHud(battle.world(), static_cast<int>(state.range(1)));
     for (int i = 0; i < 240; ++i) battle.Step();
+    battle.SizePoolsForCrowd();
     double ui = 0.0;
     const long long before = bench::Allocations();
     for (auto _ : state) {

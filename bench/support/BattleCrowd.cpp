@@ -269,6 +269,19 @@ void BattleCrowd::Refire(Shot& shot) {
     }
 }
 
+namespace {
+template <class T>
+void DoubleEveryKey(ObjectPool<T>* pool) {
+    if (!pool) return;
+    for (std::string_view name : pool->Names()) pool->Prewarm(name, static_cast<int>(pool->CopyCount(name)));
+}
+}  // namespace
+
+void BattleCrowd::SizePoolsForCrowd() {
+    DoubleEveryKey<VfxEffect>(EffectPool::Instance());
+    DoubleEveryKey<DefaultBullet>(BulletPool::Instance());
+}
+
 // The scene's bullet pool knows only the content's templates. A second pool, made before the
 // battle starts, serves those and the benchmark's own kinds; the last pool made is the one
 // every shooter rents from.

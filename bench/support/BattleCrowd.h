@@ -40,6 +40,11 @@ public:
 
     // One frame of 1/60 s, then what keeps the fight the same size.
     void Step();
+    // After a warm-up: every key of the effect and bullet pools gets as many spare copies as it
+    // has made so far, the way a designer sizes `_poolCount` for a battle this crowded. The
+    // content's counts are set for the shipped waves; without this the crowd's next peaks keep
+    // making copies mid-fight. (The crowd's monsters are all out already and never die.)
+    void SizePoolsForCrowd();
 
     World& world() { return *world_; }
     bool ok = false;

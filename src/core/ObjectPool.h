@@ -10,7 +10,8 @@
 //
 // Names are taken as string_view so callers passing a literal ("FX_Monster_Death_1") build no
 // std::string per rental; the maps look them up without conversion (std::less<>).
-// Once warm (every queue and the loan list as large as the battle needs) nothing allocates.
+// Once warm (every queue and the loan list as large as the battle needs) nothing allocates;
+// Prewarm sizes a pool ahead for a crowd its content counts do not foresee.
 #include <map>
 #include <string>
 #include <string_view>
@@ -54,6 +55,22 @@ public:
     }
     const std::vector<qm::Handle<T>>& RentedObjects() const { return _rentObjects; }
 
+    // Makes `count` more copies of `name` into its queue, as the scene start makes `_poolCount`
+    // of them (inactive, each through its first activation when its template is active), and
+    // makes room for all its copies in the queue and the loan list. For a crowd larger than the
+    // content's counts foresee (a stress battle, the benchmarks): its next peaks find copies
+    // waiting instead of making them mid-fight. An unknown name is reported as a rental's is.
+    void Prewarm(std::string_view name, int count);
+    // Copies of `name` made so far: idle in its queue or on loan.
+    size_t CopyCount(std::string_view name) const;
+    // The registered names, in key order.
+    std::vector<std::string_view> Names() const {
+        std::vector<std::string_view> names;
+        names.reserve(_pool.size());
+        for (const auto& entry : _pool) names.push_back(entry.first);
+        return names;
+    }
+
 protected:
     using Queue = RingQueue<qm::Handle<T>>;
 
@@ -90,22 +107,39 @@ void ObjectPool<T>::OnCreate() {
             continue;
         }
         _originals.emplace(key, info);
-        _pool[key].reserve(static_cast<size_t>(info._poolCount > 0 ? info._poolCount : 1));
+        _pool.try_emplace(key);
         order.push_back(std::move(key));
     }
-    size_t total = 0;
-    for (const std::string& key : order) {
-        const int count = _originals.find(key)->second._poolCount;
-        Queue& queue = _pool.find(key)->second;
-        for (int i = 0; i < count; ++i) {
-            T* copy = CreateElement(key);
-            if (!copy) break;
-            copy->gameObject().SetActive(false);
-            queue.push_back(qm::Handle<T>(copy));
-        }
-        total += static_cast<size_t>(count > 0 ? count : 0);
+    for (const std::string& key : order) Prewarm(key, _originals.find(key)->second._poolCount);
+}
+
+template <class T>
+void ObjectPool<T>::Prewarm(std::string_view name, int count) {
+    Queue* queue = FindQueue(name);
+    if (!queue) {
+        NotExisting(name);
+        return;
     }
-    _rentObjects.reserve(total);
+    for (int i = 0; i < count; ++i) {
+        T* copy = CreateElement(name);
+        if (!copy) break;
+        copy->gameObject().SetActive(false);
+        queue->push_back(qm::Handle<T>(copy));
+    }
+    queue->reserve(CopyCount(name));
+    size_t copies = 0;
+    for (const auto& entry : _pool) copies += CopyCount(entry.first);
+    _rentObjects.reserve(copies);
+}
+
+template <class T>
+size_t ObjectPool<T>::CopyCount(std::string_view name) const {
+    auto it = _pool.find(name);
+    if (it == _pool.end()) return 0;
+    size_t copies = it->second.size();
+    for (const qm::Handle<T>& rented : _rentObjects)
+        if (rented && rented->gameObject().name == name) ++copies;
+    return copies;
 }
 
 template <class T>

@@ -163,4 +163,33 @@ TEST_F(ObjectPoolTest, ReturningAnObjectThePoolNeverLentDestroysItAtTheEndOfTheF
     EXPECT_NE(pool.RentalObject("Spark"), nullptr);
 }
 
+TEST_F(ObjectPoolTest, PrewarmAddsIdleCopiesThatLaterPeaksRentWithoutMakingMore) {
+    EffectTemplate("Spark");
+    EffectPool& pool = Pool({{"Spark", 1}});
+    VfxEffect* first = pool.RentalObject("Spark");
+    VfxEffect* second = pool.RentalObject("Spark");  // the queue ran dry: one more copy
+    ASSERT_EQ(pool.CopyCount("Spark"), 2u);
+
+    pool.Prewarm("Spark", 3);
+    EXPECT_EQ(pool.CopyCount("Spark"), 5u);
+    EXPECT_EQ(pool.IdleCount("Spark"), 3u);
+    EXPECT_EQ(Copies("Spark").size(), 5u);
+    int activeCopies = 0;
+    for (GameObject* c : Copies("Spark")) activeCopies += c->activeSelf() ? 1 : 0;
+    EXPECT_EQ(activeCopies, 2);  // only the two on loan
+
+    // The loan peak rises to five: every rental is served from the queue.
+    for (int i = 0; i < 3; ++i) ASSERT_NE(pool.RentalObject("Spark"), nullptr);
+    EXPECT_EQ(Copies("Spark").size(), 5u);
+    EXPECT_EQ(pool.IdleCount("Spark"), 0u);
+    pool.ReturnObject(second);
+    pool.ReturnObject(first);
+    EXPECT_EQ(pool.RentalObject("Spark"), second);  // the queue order holds as before
+
+    pool.Prewarm("Ember", 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Ember is not existing."));
+    EXPECT_EQ(pool.CopyCount("Ember"), 0u);
+    EXPECT_EQ(pool.Names(), std::vector<std::string_view>{"Spark"});
+}
+
 }  // namespace
