@@ -14,6 +14,9 @@ public:
     virtual ~AudioDevice() = default;
     virtual const char* Name() const = 0;
 
+    // Reads a clip ahead of its first play, so that play does not reach for the disk mid-game.
+    // A clip that is not there is left for its play to report.
+    virtual void Preload(std::string_view /*clip*/) {}
     // Starts a clip from its beginning; 0 (logged) when it cannot play.
     virtual VoiceId Start(std::string_view clip, float volume, bool loop) = 0;
     virtual void Stop(VoiceId voice) = 0;

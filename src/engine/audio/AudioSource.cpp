@@ -47,6 +47,10 @@ void AudioSource::SetLoop(bool loop) {
     if (voice_) Device().SetLoop(voice_, loop_);
 }
 
+void AudioSource::OnCreate() {
+    if (!clip.empty()) Device().Preload(clip);
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }

@@ -27,6 +27,9 @@ public:
     bool loop() const { return loop_; }
     void SetLoop(bool loop);
 
+    // The clip is read when the source first comes into play (with its scene), not at its
+    // first play.
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void visit(FieldVisitor& v) override;

@@ -5,6 +5,13 @@
 
 namespace qm {
 
+// A voice per playing source: the game's sound bank has a few dozen.
+NullAudioDevice::NullAudioDevice() { voices_.reserve(64); }
+
+void NullAudioDevice::Preload(std::string_view clip) {
+    if (ClipCatalog::Find(clip)) clips_.Length(clip);
+}
+
 VoiceId NullAudioDevice::Start(std::string_view clip, float volume, bool loop) {
     const auto length = clips_.Length(clip);
     if (!length) return 0;

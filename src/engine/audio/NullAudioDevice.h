@@ -21,7 +21,9 @@ public:
         float position = 0.f;
     };
 
+    NullAudioDevice();
     const char* Name() const override { return "null"; }
+    void Preload(std::string_view clip) override;
     VoiceId Start(std::string_view clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;

@@ -95,6 +95,10 @@ Mix_Chunk* MixerAudioDevice::Load(std::string_view clip) {
     return chunk;
 }
 
+void MixerAudioDevice::Preload(std::string_view clip) {
+    if (open_ && ClipCatalog::Find(clip)) Load(clip);
+}
+
 VoiceId MixerAudioDevice::Start(std::string_view clip, float volume, bool loop) {
     if (!open_) return 0;
     Mix_Chunk* chunk = Load(clip);

@@ -24,6 +24,7 @@ public:
     bool IsOpen() const { return open_; }
     const char* Name() const override { return driver_.c_str(); }
 
+    void Preload(std::string_view clip) override;
     VoiceId Start(std::string_view clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;

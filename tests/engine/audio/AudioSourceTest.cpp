@@ -170,6 +170,34 @@ TEST_F(AudioSourceTest, WithoutPlayOnAwakeActivationIsSilent) {
     EXPECT_TRUE(device().Voices().empty());
 }
 
+// A source reads its clip when it first comes into play: its first play, later in the game,
+// works from what was read then (here the file is gone by the time it plays).
+TEST_F(AudioSourceTest, TheClipIsReadWhenTheSourceComesIntoPlayNotAtItsFirstPlay) {
+    GameObject& o = world.CreateObject("Shot");
+    o.SetActive(false);
+    auto& early = o.AddComponent<AudioSource>();
+    early.clip = "Pluck";
+    WriteClip("Pluck", 0.25f);
+    GameObject& other = world.CreateObject("Music");
+    other.SetActive(false);
+    auto& late = other.AddComponent<AudioSource>();
+    late.clip = "Sting";  // names of this test's own: no other content folder has them
+    WriteClip("Sting", 0.5f);
+    o.SetActive(true);
+    fs::remove(folder / "audio" / "Pluck.wav");
+    fs::remove(folder / "audio" / "Sting.wav");
+    other.SetActive(true);  // comes into play after its file went: nothing to read, nothing said
+
+    early.Play();
+    ASSERT_TRUE(early.isPlaying());
+    ASSERT_EQ(device().Voices().size(), 1u);
+    EXPECT_NEAR(device().Voices()[0].length, 0.25f, 1e-3f);
+    EXPECT_FALSE(log.ContainsSubstring("not found"));
+    late.Play();  // its play reports the missing clip, as a play always has
+    EXPECT_FALSE(late.isPlaying());
+    EXPECT_TRUE(log.ContainsSubstring("Audio clip 'Sting' not found"));
+}
+
 TEST_F(AudioSourceTest, VolumeIsKeptWithinZeroAndOne) {
     AudioSource& s = Source("Lobby");
     s.Play();
