@@ -4,6 +4,7 @@
 
 #include "actors/Actor.h"
 #include "battle/ActorManager.h"
+#include "core/ScratchList.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Time.h"
@@ -26,8 +27,9 @@ void BlackDefaultBullet::Tick() {
     ActorManager* manager = ActorManager::Instance();
     if (!manager) return;
     const qm::Vec3 hole = transform().position();
-    manager->GetNearstEnemys(_allianceType, hole, kPullRadius, _pulled);
-    for (const qm::Handle<Actor>& handle : _pulled) {
+    ScratchList<qm::Handle<Actor>> pulled;
+    manager->GetNearstEnemys(_allianceType, hole, kPullRadius, *pulled);
+    for (const qm::Handle<Actor>& handle : *pulled) {
         Actor* enemy = handle.Get();
         if (!enemy) continue;
         qm::Transform& t = enemy->transform();

@@ -4,8 +4,6 @@
 // out or an enemy touches it (that enemy takes a hit of 0 first). The burst pushes each enemy
 // within _splashRange away from a random ring point, then hits it with the shooter's attack
 // power at that moment.
-#include <vector>
-
 #include "engine/scene/Handle.h"
 #include "projectiles/DefaultBullet.h"
 
@@ -21,7 +19,4 @@ public:
     void OnDisable() override;
     void Tick() override;
     void OnFinish() override;
-
-private:
-    std::vector<qm::Handle<Actor>> _pulled;  // reused by every tick's query
 };

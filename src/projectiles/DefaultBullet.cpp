@@ -6,6 +6,7 @@
 #include "actors/Actor.h"
 #include "battle/ActorManager.h"
 #include "core/EffectPool.h"
+#include "core/ScratchList.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/core/Random.h"
@@ -101,9 +102,10 @@ qm::Vec3 DefaultBullet::StoneCircle(qm::Vec3 center, float radius, int i) {
 
 void DefaultBullet::SplashBurst(float damage, bool knockbackFirst) {
     const qm::Vec3 position = transform().position();
-    ActorManager::Instance()->GetNearstEnemys(_allianceType, position, _splashRange, _splashTargets);
+    ScratchList<qm::Handle<Actor>> targets;
+    ActorManager::Instance()->GetNearstEnemys(_allianceType, position, _splashRange, *targets);
     SetStoenMovePoint(position, 3.f);
-    for (const qm::Handle<Actor>& handle : _splashTargets) {
+    for (const qm::Handle<Actor>& handle : *targets) {
         Actor* enemy = handle.Get();
         if (!enemy) continue;  // destroyed while an earlier enemy's hit was handled
         const qm::Vec3 point = _vecStoneWayPoint[static_cast<size_t>(qm::Random::RandomInt(0, kStonePointCount))];

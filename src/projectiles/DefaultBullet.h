@@ -9,7 +9,6 @@
 // StoneCircle) and the splash burst that the bursting kinds run after the base OnFinish.
 #include <array>
 #include <string>
-#include <vector>
 
 #include "actors/ActorTypes.h"
 #include "engine/core/Math.h"
@@ -72,7 +71,4 @@ protected:
     // _splashRange is pushed away from a random ring point (radius 3, magnitude 0.5) and hit
     // for `damage`; knockbackFirst picks the order of the two calls.
     void SplashBurst(float damage, bool knockbackFirst);
-
-private:
-    std::vector<qm::Handle<Actor>> _splashTargets;  // reused by every burst of this bullet
 };
