@@ -20,11 +20,10 @@ public:
 
     T* allocate(std::size_t n) {
         if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
-        if (Block* b = free_) {
-            free_ = b->next;
-            return reinterpret_cast<T*>(b);
-        }
-        return reinterpret_cast<T*>(::operator new(sizeof(Block)));
+        if (!free_) Refill();
+        Block* b = free_;
+        free_ = b->next;
+        return reinterpret_cast<T*>(b);
     }
     void deallocate(T* p, std::size_t n) noexcept {
         if (n != 1) {
@@ -47,5 +46,27 @@ private:
         Block* next;
         alignas(T) unsigned char storage[sizeof(T)];
     };
+    // Blocks come in chunks, each as large as all made before it (8 the first time), so a battle
+    // whose effects keep reaching new highs allocates a handful of times, not once per new high.
+    // Each chunk starts with the link to the one made before it, which keeps them all reachable.
+    struct Chunk {
+        Chunk* previous;
+    };
+    static constexpr std::size_t kFirstChunk = 8;
+    static constexpr std::size_t kBlocksAt = (sizeof(Chunk) + alignof(Block) - 1) / alignof(Block) * alignof(Block);
+    static void Refill() {
+        const std::size_t count = made_ < kFirstChunk ? kFirstChunk : made_;
+        auto* chunk = static_cast<Chunk*>(::operator new(kBlocksAt + count * sizeof(Block)));
+        chunk->previous = chunks_;
+        chunks_ = chunk;
+        auto* blocks = reinterpret_cast<Block*>(reinterpret_cast<unsigned char*>(chunk) + kBlocksAt);
+        for (std::size_t i = count; i-- > 0;) {
+            blocks[i].next = free_;
+            free_ = &blocks[i];
+        }
+        made_ += count;
+    }
     static inline Block* free_ = nullptr;
+    static inline Chunk* chunks_ = nullptr;
+    static inline std::size_t made_ = 0;
 };
