@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
 
 namespace qm {
@@ -39,17 +40,24 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     transform().SetLocalPosition(Vec3(p, transform().localPosition().z));
 }
 
+const Rect& RectTransform::rect() const {
+    if (UiSystem* ui = World::Current().FindSystem<UiSystem>()) ui->LayoutIfDue();
+    return canvasRect_;
+}
+
 void RectTransform::ParentSpace(Rect& rect, UiMapping& mapping) const {
     GameObject* parent = gameObject().parent();
+    const Vec2 size = World::Current().GetSystem<UiSystem>().CanvasSize();
     if (parent && !parent->GetComponent<Canvas>()) {
         if (const auto* p = parent->GetComponent<RectTransform>()) {
+            // A parent no pass reaches keeps what the last pass that reached it wrote.
+            if (UiLayout::Resolve(*parent, size, rect, mapping)) return;
             rect = p->localRect_;
             mapping = p->space_;
             return;
         }
     }
     mapping = UiMapping{};
-    const Vec2 size = World::Current().GetSystem<UiSystem>().CanvasSize();
     rect = Rect{0, 0, size.x, size.y};
 }
 

@@ -18,6 +18,42 @@ bool UiLayout::HasCanvasAbove(const GameObject& object) {
     return false;
 }
 
+void UiLayout::Place(const Rect& parentRect, const UiMapping& parentMapping, const RectTransform* rt,
+                     const GameObject& object, Rect& rect, UiMapping& mapping) {
+    // The rect in the parent's space, and the pivot it scales about.
+    Rect r = parentRect;
+    Vec2 pivot = r.Center();
+    if (rt) {
+        const Vec2 a0 = r.Min() + rt->anchorMin * r.Size();
+        const Vec2 a1 = r.Min() + rt->anchorMax * r.Size();
+        const Vec2 size = (a1 - a0) + rt->sizeDelta;
+        pivot = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition();
+        const Vec2 min = pivot - size * rt->pivot;
+        r = Rect{min.x, min.y, size.x, size.y};
+    }
+    const Vec2 s = Vec2(object.transform().localScale());
+    mapping.offset = parentMapping.offset + parentMapping.scale * pivot * (1.f - s);
+    mapping.scale = parentMapping.scale * s;
+    rect = r;
+}
+
+bool UiLayout::Resolve(const GameObject& object, Vec2 canvasSize, Rect& rect, UiMapping& mapping) {
+    if (!object.activeInHierarchy()) return false;
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && !HasCanvasAbove(object)) {
+        // A root canvas spans the whole canvas, as in the pass; a disabled one is not laid out.
+        if (!canvas->enabled()) return false;
+        rect = Rect{0, 0, canvasSize.x, canvasSize.y};
+        mapping = UiMapping{};
+        return true;
+    }
+    const GameObject* parent = object.parent();
+    Rect parentRect;
+    UiMapping parentMapping;
+    if (!parent || !Resolve(*parent, canvasSize, parentRect, parentMapping)) return false;
+    Place(parentRect, parentMapping, object.GetComponent<RectTransform>(), object, rect, mapping);
+    return true;
+}
+
 void UiLayout::Run(std::vector<Canvas*>& canvases, Vec2 canvasSize, std::vector<UiDrawItem>& out) {
     out.clear();
     // Insertion sort: few canvases, stable, and no buffer to allocate.
@@ -89,21 +125,7 @@ void UiLayout::Evaluate(Vec2 canvasSize, std::vector<UiDrawItem>& out) {
         } else {
             const Inherited& parent = state_[static_cast<size_t>(node.parent)];
             self = parent;
-            // The rect in the parent's space, and the pivot it scales about.
-            Rect r = parent.rect;
-            Vec2 pivot = r.Center();
-            if (rt) {
-                const Vec2 a0 = r.Min() + rt->anchorMin * r.Size();
-                const Vec2 a1 = r.Min() + rt->anchorMax * r.Size();
-                const Vec2 size = (a1 - a0) + rt->sizeDelta;
-                pivot = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition();
-                const Vec2 min = pivot - size * rt->pivot;
-                r = Rect{min.x, min.y, size.x, size.y};
-            }
-            const Vec2 s = Vec2(node.object->transform().localScale());
-            self.mapping.offset = parent.mapping.offset + parent.mapping.scale * pivot * (1.f - s);
-            self.mapping.scale = parent.mapping.scale * s;
-            self.rect = r;
+            Place(parent.rect, parent.mapping, rt, *node.object, self.rect, self.mapping);
         }
         const Rect canvasRect = self.mapping.Apply(self.rect);
         if (node.rt) {
