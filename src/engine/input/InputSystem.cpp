@@ -7,6 +7,13 @@ namespace qm {
 namespace {
 constexpr size_t kQueueCapacity = 256;
 constexpr const char* kMovement = "Movement";
+
+// Buttons and joysticks are looked up by name every frame (each UI shortcut asks for its button).
+// The names are short and many share a length, so the last letter ("Card1", "Card2") tells most
+// of them apart before a full comparison is called for.
+bool SameName(const std::string& a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
 }  // namespace
 
 InputSystem::InputSystem() : System(kOrder) {
@@ -52,13 +59,13 @@ void InputSystem::GamepadButton(std::string_view button, bool down) {
 
 Joystick* InputSystem::FindJoystick(std::string_view name) const {
     for (const auto& j : joysticks_)
-        if (j->name() == name) return j.get();
+        if (SameName(j->name(), name)) return j.get();
     return nullptr;
 }
 
 InputButton* InputSystem::FindButton(std::string_view name) const {
     for (const auto& b : buttons_)
-        if (b->name() == name) return b.get();
+        if (SameName(b->name(), name)) return b.get();
     return nullptr;
 }
 
