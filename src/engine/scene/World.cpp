@@ -175,12 +175,20 @@ void World::DontDestroyOnLoad(GameObject& object) {
     MoveToScene(object, *persistent_);
 }
 
+// Depth first like ForEachObject, but it stops at the first match and allocates nothing (the
+// autopilot looks its HUD buttons up by name every frame it presses one).
+GameObject* World::FindObjectIn(GameObject& object, std::string_view name) {
+    if (object.activeInHierarchy_ && object.name == name) return &object;
+    for (const auto& child : object.children_)
+        if (GameObject* found = FindObjectIn(*child, name)) return found;
+    return nullptr;
+}
+
 GameObject* World::FindObject(std::string_view name) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject& o) {
-        if (!found && o.activeInHierarchy_ && o.name == name) found = &o;
-    });
-    return found;
+    for (const auto& scene : scenes_)
+        for (const auto& root : scene->roots_)
+            if (GameObject* found = FindObjectIn(*root, name)) return found;
+    return nullptr;
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& f) const {

@@ -119,6 +119,7 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene);
     static void SetTreeScene(GameObject& object, Scene* scene);
+    static GameObject* FindObjectIn(GameObject& object, std::string_view name);
     void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
     void RemoveFromTick(Component& c);
     struct TickBucket;
