@@ -11,6 +11,8 @@
 
 namespace qm {
 
+class UiSystem;
+
 class RectTransform : public UiComponent {
 public:
     RectTransform() : UiComponent(UiKind::RectTransform) {}
@@ -46,7 +48,8 @@ public:
 
 private:
     // The parent's rect and mapping (the canvas itself at the root).
-    void ParentSpace(Rect& rect, UiMapping& mapping) const;
+    void ParentSpace(const UiSystem& ui, Rect& rect, UiMapping& mapping) const;
+    void PlaceAt(const UiSystem& ui, Vec2 canvasPoint);
     Vec2 AnchorReference(const Rect& parentRect) const;
 };
 

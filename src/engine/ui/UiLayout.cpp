@@ -38,19 +38,23 @@ void UiLayout::Place(const Rect& parentRect, const UiMapping& parentMapping, con
 }
 
 bool UiLayout::Resolve(const GameObject& object, Vec2 canvasSize, Rect& rect, UiMapping& mapping) {
-    if (!object.activeInHierarchy()) return false;
     if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && !HasCanvasAbove(object)) {
         // A root canvas spans the whole canvas, as in the pass; a disabled one is not laid out.
-        if (!canvas->enabled()) return false;
+        if (!object.activeInHierarchy() || !canvas->enabled()) return false;
         rect = Rect{0, 0, canvasSize.x, canvasSize.y};
         mapping = UiMapping{};
         return true;
     }
+    return ResolveWidget(object, object.GetComponent<RectTransform>(), canvasSize, rect, mapping);
+}
+
+bool UiLayout::ResolveWidget(const GameObject& object, const RectTransform* rt, Vec2 canvasSize, Rect& rect,
+                             UiMapping& mapping) {
     const GameObject* parent = object.parent();
     Rect parentRect;
     UiMapping parentMapping;
-    if (!parent || !Resolve(*parent, canvasSize, parentRect, parentMapping)) return false;
-    Place(parentRect, parentMapping, object.GetComponent<RectTransform>(), object, rect, mapping);
+    if (!object.activeInHierarchy() || !parent || !Resolve(*parent, canvasSize, parentRect, parentMapping)) return false;
+    Place(parentRect, parentMapping, rt, object, rect, mapping);
     return true;
 }
 

@@ -33,6 +33,9 @@ public:
     // give them now, worked out along its parents only. False when no pass lays it out (inactive,
     // or under no enabled root canvas).
     static bool Resolve(const GameObject& object, Vec2 canvasSize, Rect& rect, UiMapping& mapping);
+    // The same for an object known to hold no Canvas, given its RectTransform (null for none).
+    static bool ResolveWidget(const GameObject& object, const RectTransform* rt, Vec2 canvasSize, Rect& rect,
+                              UiMapping& mapping);
 
 private:
     struct Inherited {
