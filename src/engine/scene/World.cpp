@@ -380,7 +380,8 @@ void World::MarkDestroyed(GameObject& object) {
         c->Invalidate();
     }
     for (auto& child : object.children_) MarkDestroyed(*child);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(object);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i]->Uses(kObjectDestroyedHook)) systems_[i]->OnObjectDestroyed(object);
     object.Invalidate();
 }
 
@@ -479,7 +480,8 @@ void World::RunFixedSteps() {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         RunTickPass(0, [](Component& c) { c.PhysicsTick(); });
-        for (System* s : frameSystems_) s->FixedStep(time_.fixedDeltaTime);
+        for (System* s : frameSystems_)
+            if (s->Uses(kFixedStepHook)) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         ++steps;
     }
@@ -500,7 +502,8 @@ void World::Step(float unscaledDelta) {
     frameSystems_.clear();
     for (const auto& s : systems_) frameSystems_.push_back(s.get());
 
-    for (System* s : frameSystems_) s->FrameBegin();
+    for (System* s : frameSystems_)
+        if (s->Uses(kFrameBeginHook)) s->FrameBegin();
     clock.Book(p.input);
     RunStarts();
     clock.Book(p.starts);
@@ -511,10 +514,12 @@ void World::Step(float unscaledDelta) {
     clock.Book(p.ticks);
     routines_.Resume(t.frameCount, t.time, t.unscaledTime);
     clock.Book(p.routines);
-    for (System* s : frameSystems_) s->Update(t.deltaTime);
+    for (System* s : frameSystems_)
+        if (s->Uses(kUpdateHook)) s->Update(t.deltaTime);
     clock.Book(p.update);
     RunTickPass(2, [](Component& c) { c.LateTick(); });
-    for (System* s : frameSystems_) s->LateUpdate(t.deltaTime);
+    for (System* s : frameSystems_)
+        if (s->Uses(kLateUpdateHook)) s->LateUpdate(t.deltaTime);
     clock.Book(p.lateTicks);
     EndFrame();
     clock.Book(p.endOfFrame);
@@ -534,7 +539,8 @@ void World::EndFrame() {
         work();
     }
     endOfFrame_.clear();
-    for (System* s : frameSystems_) s->FrameEnd();
+    for (System* s : frameSystems_)
+        if (s->Uses(kFrameEndHook)) s->FrameEnd();
     Compact();
 }
 
