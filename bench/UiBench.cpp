@@ -70,6 +70,7 @@ public:
             slider.value = 0.5f;
         }
         world.RunFrames(2);
+        ui.DrawList();  // drawn once, as a window would: the layout runs when it is read
     }
 
     World world;
@@ -105,11 +106,15 @@ void BM_PointerMove(benchmark::State& state) {
 }
 BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond);
 
-// A whole frame of a world whose only content is the HUD (its layout runs at frame end).
+// A whole frame of a world whose only content is the HUD, drawn as a window draws it: the draw
+// list is read after the frame, which lays it out (a frame nobody reads lays nothing out).
 void BM_FrameWithHud(benchmark::State& state) {
     HudScene scene;
     const long long before = qm::bench::Allocations();
-    for (auto _ : state) scene.world.Step(1.f / 60.f);
+    for (auto _ : state) {
+        scene.world.Step(1.f / 60.f);
+        benchmark::DoNotOptimize(scene.ui.DrawList().data());
+    }
     state.counters["allocs_per_frame"] =
         qm::bench::PerIteration(before, state.iterations());
 }

@@ -288,10 +288,10 @@ void Autopilot::Steer(qm::Vec3 worldDirection) {
     qm::Input::System().GamepadStick(qm::Vec2(glm::dot(worldDirection, right), glm::dot(worldDirection, forward)));
 }
 
-qm::GameObject* Autopilot::HudObject(const std::string& path) const {
+qm::GameObject* Autopilot::HudObject(std::string_view path) const {
     const size_t slash = path.find('/');
     qm::GameObject* root = qm::World::Current().FindObject(path.substr(0, slash));
-    return root && slash != std::string::npos ? root->Find(path.substr(slash + 1)) : root;
+    return root && slash != std::string_view::npos ? root->Find(path.substr(slash + 1)) : root;
 }
 
 bool Autopilot::Press(qm::GameObject* buttonObject) {

@@ -12,6 +12,7 @@
 // along the nav mesh's path round the obstacles, backing off towards the crystal from monsters
 // that come too close to a ranged hero.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "abilities/Ability.h"
@@ -65,7 +66,7 @@ private:
     // The level direction from `from` toward `goal`, round the obstacles when the nav mesh has a path.
     qm::Vec3 WayTo(qm::Vec3 from, qm::Vec3 goal);
     void Steer(qm::Vec3 worldDirection);
-    qm::GameObject* HudObject(const std::string& path) const;
+    qm::GameObject* HudObject(std::string_view path) const;
     // Presses the key of the button on that object; false when no key reaches it now.
     bool Press(qm::GameObject* buttonObject);
 

@@ -1,6 +1,8 @@
 #include "engine/camera/Camera.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camera/CameraSystem.h"
@@ -10,6 +12,14 @@
 #include "engine/scene/World.h"
 
 namespace qm {
+namespace {
+// Bit for bit, so a -0 or a NaN makes its own matrix just as a fresh computation would.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 QM_REGISTER_COMPONENT(Camera);
 
@@ -37,14 +47,26 @@ float Camera::aspect() const { return static_cast<float>(Screen::width()) / stat
 
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
-    const Mat4 eye = glm::translate(Mat4(1.f), t.position()) * glm::mat4_cast(t.rotation());
-    return glm::inverse(eye);
+    static_assert(sizeof(ViewKey) == sizeof(Vec3) + sizeof(Quat), "no padding: keys compare bit for bit");
+    const ViewKey key{t.position(), t.rotation()};
+    if (viewKept_ && SameBits(key, viewKey_)) return view_;
+    const Mat4 eye = glm::translate(Mat4(1.f), key.position) * glm::mat4_cast(key.rotation);
+    viewKey_ = key;
+    view_ = glm::inverse(eye);
+    viewKept_ = true;
+    return view_;
 }
 
 Mat4 Camera::projectionMatrix() const { return projectionMatrix(aspect()); }
 
 Mat4 Camera::projectionMatrix(float aspectRatio) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
+    static_assert(sizeof(ProjectionKey) == 4 * sizeof(float), "no padding: keys compare bit for bit");
+    const ProjectionKey key{fieldOfView, aspectRatio, nearClipPlane, farClipPlane};
+    if (projectionKept_ && SameBits(key, projectionKey_)) return projection_;
+    projectionKey_ = key;
+    projection_ = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
+    projectionKept_ = true;
+    return projection_;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

@@ -37,6 +37,23 @@ public:
     // z is the distance in front of the camera.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     Ray ScreenPointToRay(const Vec2& screen) const;
+
+private:
+    // The matrices are kept for the pose and settings they were made from (every HP bar asks
+    // for the same ones each frame); a change of any input, to the bit, makes them afresh.
+    struct ViewKey {
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+    };
+    struct ProjectionKey {
+        float fieldOfView = 0.f, aspect = 0.f, nearClip = 0.f, farClip = 0.f;
+    };
+    mutable ViewKey viewKey_;
+    mutable Mat4 view_{1.f};
+    mutable bool viewKept_ = false;
+    mutable ProjectionKey projectionKey_;
+    mutable Mat4 projection_{1.f};
+    mutable bool projectionKept_ = false;
 };
 
 }  // namespace qm

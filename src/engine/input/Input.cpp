@@ -16,8 +16,8 @@ void WarnOnce(std::string_view kind, std::string_view name) {
         Log::Warning("Input " + std::string(kind) + " '" + std::string(name) + "' is not defined");
 }
 
-const InputButton* Button(std::string_view name) {
-    const InputButton* b = Input::System().FindButton(name);
+const InputButton* Button(const InputSystem& input, std::string_view name) {
+    const InputButton* b = input.FindButton(name);
     if (!b) WarnOnce("button", name);
     return b;
 }
@@ -32,18 +32,20 @@ const Joystick* Input::GetJoystick(std::string_view name) {
 }
 
 bool Input::GetButton(std::string_view name) {
-    const InputButton* b = Button(name);
+    const InputButton* b = Button(System(), name);
     return b && b->held;
 }
 
 bool Input::GetButtonDown(std::string_view name) {
-    const InputButton* b = Button(name);
-    return b && b->pressedFrame == System().Frame();
+    const InputSystem& input = System();
+    const InputButton* b = Button(input, name);
+    return b && b->pressedFrame == input.Frame();
 }
 
 bool Input::GetButtonUp(std::string_view name) {
-    const InputButton* b = Button(name);
-    return b && b->releasedFrame == System().Frame();
+    const InputSystem& input = System();
+    const InputButton* b = Button(input, name);
+    return b && b->releasedFrame == input.Frame();
 }
 
 void Input::SetCursorVisible(bool visible) { System().cursorVisible = visible; }

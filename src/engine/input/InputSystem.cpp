@@ -7,6 +7,15 @@ namespace qm {
 namespace {
 constexpr size_t kQueueCapacity = 256;
 constexpr const char* kMovement = "Movement";
+
+// Buttons are looked up by name every frame (each UI shortcut asks for its button). The names are
+// short and many share a length, so length, first and last letter ("Card1", "Card2") tell most of
+// them apart from a table of their own, before a button's name is read and compared whole.
+uint64_t NameKey(std::string_view name) {
+    if (name.empty()) return 0;
+    return static_cast<uint64_t>(name.size()) << 16 | static_cast<uint64_t>(static_cast<unsigned char>(name.front())) << 8 |
+           static_cast<unsigned char>(name.back());
+}
 }  // namespace
 
 InputSystem::InputSystem() : System(kOrder) {
@@ -57,8 +66,9 @@ Joystick* InputSystem::FindJoystick(std::string_view name) const {
 }
 
 InputButton* InputSystem::FindButton(std::string_view name) const {
-    for (const auto& b : buttons_)
-        if (b->name() == name) return b.get();
+    const uint64_t key = NameKey(name);
+    for (size_t i = 0; i < buttonKeys_.size(); ++i)
+        if (buttonKeys_[i] == key && buttons_[i]->name() == name) return buttons_[i].get();
     return nullptr;
 }
 
@@ -75,6 +85,7 @@ InputButton& InputSystem::BindButton(std::string name, std::vector<std::string> 
     auto b = std::make_unique<InputButton>(name, std::move(keys));
     for (auto& existing : buttons_)
         if (existing->name() == name) return *(existing = std::move(b));
+    buttonKeys_.push_back(NameKey(name));
     return *buttons_.emplace_back(std::move(b));
 }
 

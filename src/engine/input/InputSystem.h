@@ -14,6 +14,7 @@
 // "Dodge" to Space and Pad B, "Skill" to E, Q and Pad X, "Switch" to Tab and Pad Y, "Options" to
 // Escape, P and Pad Start, "Submit" to Return, Keypad Enter and Pad Start, "Card1" to "Card3" to
 // 1 to 3 (and the keypad's) and Pad X, Y, B.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,7 @@ private:
     std::vector<InputEvent> heldKeys_;  // only their names are used
     std::vector<std::unique_ptr<Joystick>> joysticks_;
     std::vector<std::unique_ptr<InputButton>> buttons_;
+    std::vector<uint64_t> buttonKeys_;  // by index in buttons_: length, first and last letter
     Vec2 pad_{0.f};
     PointerSink* sink_ = nullptr;
     InputTap* tap_ = nullptr;

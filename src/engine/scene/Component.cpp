@@ -9,8 +9,6 @@ Component::Component(const Component& other) : Object(other), RoutineOwner(), en
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     if (owner_) owner_->MarkTreeChanged();

@@ -88,6 +88,9 @@ private:
 #include "engine/scene/GameObject.h"
 
 namespace qm {
+// Inline: the logic asks for it everywhere, and from another library an out-of-line call goes
+// through the PLT.
+inline Transform& Component::transform() const { return owner_->transform(); }
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner_->GetComponentInChildren<T>(includeInactive);

@@ -175,12 +175,20 @@ void World::DontDestroyOnLoad(GameObject& object) {
     MoveToScene(object, *persistent_);
 }
 
+// Depth first like ForEachObject, but it stops at the first match and allocates nothing (the
+// autopilot looks its HUD buttons up by name every frame it presses one).
+GameObject* World::FindObjectIn(GameObject& object, std::string_view name) {
+    if (object.activeInHierarchy_ && object.name == name) return &object;
+    for (const auto& child : object.children_)
+        if (GameObject* found = FindObjectIn(*child, name)) return found;
+    return nullptr;
+}
+
 GameObject* World::FindObject(std::string_view name) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject& o) {
-        if (!found && o.activeInHierarchy_ && o.name == name) found = &o;
-    });
-    return found;
+    for (const auto& scene : scenes_)
+        for (const auto& root : scene->roots_)
+            if (GameObject* found = FindObjectIn(*root, name)) return found;
+    return nullptr;
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& f) const {
@@ -372,7 +380,8 @@ void World::MarkDestroyed(GameObject& object) {
         c->Invalidate();
     }
     for (auto& child : object.children_) MarkDestroyed(*child);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(object);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i]->Uses(kObjectDestroyedHook)) systems_[i]->OnObjectDestroyed(object);
     object.Invalidate();
 }
 
@@ -471,7 +480,8 @@ void World::RunFixedSteps() {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         RunTickPass(0, [](Component& c) { c.PhysicsTick(); });
-        for (System* s : frameSystems_) s->FixedStep(time_.fixedDeltaTime);
+        for (System* s : frameSystems_)
+            if (s->Uses(kFixedStepHook)) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         ++steps;
     }
@@ -492,7 +502,8 @@ void World::Step(float unscaledDelta) {
     frameSystems_.clear();
     for (const auto& s : systems_) frameSystems_.push_back(s.get());
 
-    for (System* s : frameSystems_) s->FrameBegin();
+    for (System* s : frameSystems_)
+        if (s->Uses(kFrameBeginHook)) s->FrameBegin();
     clock.Book(p.input);
     RunStarts();
     clock.Book(p.starts);
@@ -503,10 +514,12 @@ void World::Step(float unscaledDelta) {
     clock.Book(p.ticks);
     routines_.Resume(t.frameCount, t.time, t.unscaledTime);
     clock.Book(p.routines);
-    for (System* s : frameSystems_) s->Update(t.deltaTime);
+    for (System* s : frameSystems_)
+        if (s->Uses(kUpdateHook)) s->Update(t.deltaTime);
     clock.Book(p.update);
     RunTickPass(2, [](Component& c) { c.LateTick(); });
-    for (System* s : frameSystems_) s->LateUpdate(t.deltaTime);
+    for (System* s : frameSystems_)
+        if (s->Uses(kLateUpdateHook)) s->LateUpdate(t.deltaTime);
     clock.Book(p.lateTicks);
     EndFrame();
     clock.Book(p.endOfFrame);
@@ -526,7 +539,8 @@ void World::EndFrame() {
         work();
     }
     endOfFrame_.clear();
-    for (System* s : frameSystems_) s->FrameEnd();
+    for (System* s : frameSystems_)
+        if (s->Uses(kFrameEndHook)) s->FrameEnd();
     Compact();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -119,6 +120,7 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene);
     static void SetTreeScene(GameObject& object, Scene* scene);
+    static GameObject* FindObjectIn(GameObject& object, std::string_view name);
     void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
     void RemoveFromTick(Component& c);
     struct TickBucket;
@@ -202,6 +204,9 @@ template <class S> S& World::GetSystem() {
 template <class S> S& World::AddSystem(std::unique_ptr<S> system) {
     static_assert(std::is_base_of_v<System, S>, "a service derives from System");
     S& ref = *system;
+    // A hook the type leaves empty is never called (a dozen services, five hooks a frame). Added
+    // through a base type, the service keeps every hook: what it overrides is not known here.
+    if (typeid(ref) == typeid(S)) ref.hooks_ = SystemHooksOverriddenBy<S>();
     InsertSystem(std::move(system), SystemTypeSlot<S>());
     return ref;
 }

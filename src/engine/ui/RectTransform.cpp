@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
 
 namespace qm {
@@ -39,17 +40,24 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     transform().SetLocalPosition(Vec3(p, transform().localPosition().z));
 }
 
-void RectTransform::ParentSpace(Rect& rect, UiMapping& mapping) const {
+const Rect& RectTransform::rect() const {
+    if (UiSystem* ui = World::Current().FindSystem<UiSystem>()) ui->LayoutIfDue();
+    return canvasRect_;
+}
+
+void RectTransform::ParentSpace(const UiSystem& ui, Rect& rect, UiMapping& mapping) const {
     GameObject* parent = gameObject().parent();
+    const Vec2 size = ui.CanvasSize();
     if (parent && !parent->GetComponent<Canvas>()) {
         if (const auto* p = parent->GetComponent<RectTransform>()) {
+            // A parent no pass reaches keeps what the last pass that reached it wrote.
+            if (UiLayout::ResolveWidget(*parent, p, size, rect, mapping)) return;
             rect = p->localRect_;
             mapping = p->space_;
             return;
         }
     }
     mapping = UiMapping{};
-    const Vec2 size = World::Current().GetSystem<UiSystem>().CanvasSize();
     rect = Rect{0, 0, size.x, size.y};
 }
 
@@ -62,21 +70,24 @@ Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
 Vec2 RectTransform::canvasPosition() const {
     Rect parentRect;
     UiMapping mapping;
-    ParentSpace(parentRect, mapping);
+    ParentSpace(World::Current().GetSystem<UiSystem>(), parentRect, mapping);
     return mapping.Apply(AnchorReference(parentRect) + anchoredPosition());
 }
 
-void RectTransform::SetCanvasPosition(Vec2 canvasPoint) {
+void RectTransform::SetCanvasPosition(Vec2 canvasPoint) { PlaceAt(World::Current().GetSystem<UiSystem>(), canvasPoint); }
+
+void RectTransform::SetScreenPosition(Vec2 screenPoint) {
+    const UiSystem& ui = World::Current().GetSystem<UiSystem>();
+    PlaceAt(ui, ui.ScreenToCanvas(screenPoint));
+}
+
+void RectTransform::PlaceAt(const UiSystem& ui, Vec2 canvasPoint) {
     Rect parentRect;
     UiMapping mapping;
-    ParentSpace(parentRect, mapping);
+    ParentSpace(ui, parentRect, mapping);
     // A parent scaled to nothing (a panel popping open) shows nothing: there is no place to solve.
     if (mapping.scale.x == 0.f || mapping.scale.y == 0.f) return;
     SetAnchoredPosition(mapping.Inverse(canvasPoint) - AnchorReference(parentRect));
-}
-
-void RectTransform::SetScreenPosition(Vec2 screenPoint) {
-    SetCanvasPosition(World::Current().GetSystem<UiSystem>().ScreenToCanvas(screenPoint));
 }
 
 }  // namespace qm

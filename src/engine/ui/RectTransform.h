@@ -11,6 +11,8 @@
 
 namespace qm {
 
+class UiSystem;
+
 class RectTransform : public UiComponent {
 public:
     RectTransform() : UiComponent(UiKind::RectTransform) {}
@@ -24,11 +26,12 @@ public:
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
 
-    // From the last layout pass: the rect in canvas units, scales applied.
-    const Rect& rect() const { return canvasRect_; }
+    // From the layout pass (run first when one is due): the rect in canvas units, scales applied.
+    const Rect& rect() const;
     // The pivot in canvas units, and placing it there (screen-placed widgets such as HP bars).
-    // Uses the parent's last layout, so a widget just parented is placed right at once. Under a
-    // parent scaled to zero it stays where it is.
+    // Uses the parent's rect as it stands (worked out along its parents, no whole pass), so a
+    // widget just parented is placed right at once. Under a parent scaled to zero it stays where
+    // it is.
     Vec2 canvasPosition() const;
     void SetCanvasPosition(Vec2 canvasPoint);
     // The same from a projected screen point (pixels, bottom-left origin: Camera::WorldToScreenPoint).
@@ -45,7 +48,8 @@ public:
 
 private:
     // The parent's rect and mapping (the canvas itself at the root).
-    void ParentSpace(Rect& rect, UiMapping& mapping) const;
+    void ParentSpace(const UiSystem& ui, Rect& rect, UiMapping& mapping) const;
+    void PlaceAt(const UiSystem& ui, Vec2 canvasPoint);
     Vec2 AnchorReference(const Rect& parentRect) const;
 };
 

@@ -18,6 +18,46 @@ bool UiLayout::HasCanvasAbove(const GameObject& object) {
     return false;
 }
 
+void UiLayout::Place(const Rect& parentRect, const UiMapping& parentMapping, const RectTransform* rt,
+                     const GameObject& object, Rect& rect, UiMapping& mapping) {
+    // The rect in the parent's space, and the pivot it scales about.
+    Rect r = parentRect;
+    Vec2 pivot = r.Center();
+    if (rt) {
+        const Vec2 a0 = r.Min() + rt->anchorMin * r.Size();
+        const Vec2 a1 = r.Min() + rt->anchorMax * r.Size();
+        const Vec2 size = (a1 - a0) + rt->sizeDelta;
+        pivot = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition();
+        const Vec2 min = pivot - size * rt->pivot;
+        r = Rect{min.x, min.y, size.x, size.y};
+    }
+    const Vec2 s = Vec2(object.transform().localScale());
+    mapping.offset = parentMapping.offset + parentMapping.scale * pivot * (1.f - s);
+    mapping.scale = parentMapping.scale * s;
+    rect = r;
+}
+
+bool UiLayout::Resolve(const GameObject& object, Vec2 canvasSize, Rect& rect, UiMapping& mapping) {
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && !HasCanvasAbove(object)) {
+        // A root canvas spans the whole canvas, as in the pass; a disabled one is not laid out.
+        if (!object.activeInHierarchy() || !canvas->enabled()) return false;
+        rect = Rect{0, 0, canvasSize.x, canvasSize.y};
+        mapping = UiMapping{};
+        return true;
+    }
+    return ResolveWidget(object, object.GetComponent<RectTransform>(), canvasSize, rect, mapping);
+}
+
+bool UiLayout::ResolveWidget(const GameObject& object, const RectTransform* rt, Vec2 canvasSize, Rect& rect,
+                             UiMapping& mapping) {
+    const GameObject* parent = object.parent();
+    Rect parentRect;
+    UiMapping parentMapping;
+    if (!object.activeInHierarchy() || !parent || !Resolve(*parent, canvasSize, parentRect, parentMapping)) return false;
+    Place(parentRect, parentMapping, rt, object, rect, mapping);
+    return true;
+}
+
 void UiLayout::Run(std::vector<Canvas*>& canvases, Vec2 canvasSize, std::vector<UiDrawItem>& out) {
     out.clear();
     // Insertion sort: few canvases, stable, and no buffer to allocate.
@@ -89,21 +129,7 @@ void UiLayout::Evaluate(Vec2 canvasSize, std::vector<UiDrawItem>& out) {
         } else {
             const Inherited& parent = state_[static_cast<size_t>(node.parent)];
             self = parent;
-            // The rect in the parent's space, and the pivot it scales about.
-            Rect r = parent.rect;
-            Vec2 pivot = r.Center();
-            if (rt) {
-                const Vec2 a0 = r.Min() + rt->anchorMin * r.Size();
-                const Vec2 a1 = r.Min() + rt->anchorMax * r.Size();
-                const Vec2 size = (a1 - a0) + rt->sizeDelta;
-                pivot = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition();
-                const Vec2 min = pivot - size * rt->pivot;
-                r = Rect{min.x, min.y, size.x, size.y};
-            }
-            const Vec2 s = Vec2(node.object->transform().localScale());
-            self.mapping.offset = parent.mapping.offset + parent.mapping.scale * pivot * (1.f - s);
-            self.mapping.scale = parent.mapping.scale * s;
-            self.rect = r;
+            Place(parent.rect, parent.mapping, rt, *node.object, self.rect, self.mapping);
         }
         const Rect canvasRect = self.mapping.Apply(self.rect);
         if (node.rt) {

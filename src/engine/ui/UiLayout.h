@@ -29,6 +29,14 @@ class UiLayout {
 public:
     void Run(std::vector<Canvas*>& canvases, Vec2 canvasSize, std::vector<UiDrawItem>& out);
 
+    // One object's rect (in its parent's space) and its space-to-canvas mapping as a pass would
+    // give them now, worked out along its parents only. False when no pass lays it out (inactive,
+    // or under no enabled root canvas).
+    static bool Resolve(const GameObject& object, Vec2 canvasSize, Rect& rect, UiMapping& mapping);
+    // The same for an object known to hold no Canvas, given its RectTransform (null for none).
+    static bool ResolveWidget(const GameObject& object, const RectTransform* rt, Vec2 canvasSize, Rect& rect,
+                              UiMapping& mapping);
+
 private:
     struct Inherited {
         Rect rect;          // the parent's rect, in the parent's space
@@ -58,6 +66,9 @@ private:
     void Plan();
     void Record(GameObject& object, const Canvas* canvas, int parent);
     void Evaluate(Vec2 canvasSize, std::vector<UiDrawItem>& out);
+    // A child's rect and mapping from its parent's: the one rule of the pass and of Resolve.
+    static void Place(const Rect& parentRect, const UiMapping& parentMapping, const RectTransform* rt,
+                      const GameObject& object, Rect& rect, UiMapping& mapping);
     static bool HasCanvasAbove(const GameObject& object);
 
     std::vector<Root> roots_;      // this pass's

@@ -31,9 +31,13 @@ float UiSystem::ScaleFactor() const {
     const Vec2 screen = ScreenSize();
     if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f)
         return 1.f;
+    const ScaleKey key{screen, referenceResolution, match};
+    if (scale_ != 0.f && key == scaleKey_) return scale_;
     const float w = std::log2(screen.x / referenceResolution.x);
     const float h = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(w + (h - w) * std::clamp(match, 0.f, 1.f));
+    scaleKey_ = key;
+    scale_ = std::exp2(w + (h - w) * std::clamp(match, 0.f, 1.f));
+    return scale_;
 }
 
 Vec2 UiSystem::WindowToCanvas(Vec2 px) const {
@@ -47,9 +51,13 @@ Vec2 UiSystem::CanvasToWindow(Vec2 p) const {
 
 Vec2 UiSystem::ScreenToCanvas(Vec2 px) const { return px / ScaleFactor(); }
 
-void UiSystem::Layout() { layout_.Run(canvases_, CanvasSize(), drawList_); }
+void UiSystem::Layout() {
+    layoutDue_ = false;
+    layout_.Run(canvases_, CanvasSize(), drawList_);
+}
 
-GameObject* UiSystem::HitTest(Vec2 p) const {
+GameObject* UiSystem::HitTest(Vec2 p) {
+    LayoutIfDue();
     for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it)
         if (it->hittable && it->rect.Contains(p)) return &it->graphic->gameObject();
     return nullptr;

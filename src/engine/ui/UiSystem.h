@@ -9,8 +9,10 @@
 // positions with WindowToCanvas, projected screen points (bottom-left origin) go through
 // ScreenToCanvas.
 //
-// The layout runs at the end of every frame (after deferred destruction, so the draw list is
-// safe to read until the next frame) and again before each pointer event.
+// The layout is due at the end of every frame (after deferred destruction) and runs when
+// something first reads it: the draw list, a hit test or a widget's rect (so a frame nobody draws,
+// as in the headless simulator, lays nothing out). Each pointer event lays out afresh. Read
+// after a frame, the result is the one a pass at the frame's end would have given.
 #include <vector>
 
 #include "engine/input/PointerSink.h"
@@ -41,10 +43,17 @@ public:
     Vec2 CanvasToWindow(Vec2 canvasPoint) const;
     Vec2 ScreenToCanvas(Vec2 pixelsFromBottomLeft) const;
 
+    // Lays out now; LayoutIfDue only when a frame has ended since the last layout.
     void Layout();
-    const std::vector<UiDrawItem>& DrawList() const { return drawList_; }
+    void LayoutIfDue() {
+        if (layoutDue_) Layout();
+    }
+    const std::vector<UiDrawItem>& DrawList() {
+        LayoutIfDue();
+        return drawList_;
+    }
     // The topmost widget that takes the pointer at a canvas point (from the last layout).
-    GameObject* HitTest(Vec2 canvasPoint) const;
+    GameObject* HitTest(Vec2 canvasPoint);
 
     bool PointerDown(int pointerId, Vec2 canvasPosition) override;
     void PointerMove(int pointerId, Vec2 canvasPosition) override;
@@ -59,9 +68,20 @@ public:
     void RemoveText3D(Text3D& text);
     const std::vector<Text3D*>& Texts3D() const { return texts3D_; }
 
-    void FrameEnd() override { Layout(); }
+    void FrameEnd() override { layoutDue_ = true; }
 
 private:
+    // The scale for the last screen size and settings asked about (two logarithms and a power
+    // each time otherwise, and every HP bar placed asks).
+    struct ScaleKey {
+        Vec2 screen{0.f};
+        Vec2 reference{0.f};
+        float match = 0.f;
+        friend bool operator==(const ScaleKey&, const ScaleKey&) = default;
+    };
+    mutable ScaleKey scaleKey_;
+    mutable float scale_ = 0.f;  // 0: not worked out yet
+    bool layoutDue_ = false;
     std::vector<Canvas*> canvases_;
     std::vector<Text3D*> texts3D_;
     std::vector<UiDrawItem> drawList_;

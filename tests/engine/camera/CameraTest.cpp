@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraNoise.h"
@@ -61,6 +62,45 @@ TEST_F(CameraTest, ScreenToWorldInvertsProjectionForATiltedCamera) {
     const Ray ray = cam.ScreenPointToRay({s.x, s.y});
     const float along = glm::dot(target - ray.origin, ray.direction);
     ExpectNear(ray.GetPoint(along), target, 1e-2f);
+}
+
+// The camera keeps its matrices between calls; after any change of what they are made from, a
+// camera asked for the first time (on the same object, same settings) must give the same bits.
+TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfPoseAndSettings) {
+    GameObject& rig = world.CreateObject("rig");
+    Camera& cam = MakeCamera({1, 8, -6}, EulerToQuat({50, 10, 0}));
+    cam.gameObject().SetParent(&rig, true);
+    const Vec3 probe{2.f, 0.5f, 3.f};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"moved", [&] { cam.transform().SetPosition({1.5f, 8, -6}); }},
+        {"turned", [&] { cam.transform().SetRotation(EulerToQuat({45, 10, 0})); }},
+        {"parent moved", [&] { rig.transform().SetPosition({0, 0, 2}); }},
+        {"parent turned", [&] { rig.transform().SetRotation(EulerToQuat({0, 30, 0})); }},
+        {"field of view", [&] { cam.fieldOfView = 40.f; }},
+        {"near plane", [&] { cam.nearClipPlane = 1.f; }},
+        {"far plane", [&] { cam.farClipPlane = 50.f; }},
+        {"screen", [&] { Screen::SetSize(960, 540); }},
+    };
+    (void)cam.WorldToScreenPoint(probe);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Camera& fresh = cam.gameObject().AddComponent<Camera>();
+        fresh.fieldOfView = cam.fieldOfView;
+        fresh.nearClipPlane = cam.nearClipPlane;
+        fresh.farClipPlane = cam.farClipPlane;
+        EXPECT_EQ(cam.viewMatrix(), fresh.viewMatrix());
+        EXPECT_EQ(cam.projectionMatrix(), fresh.projectionMatrix());
+        EXPECT_EQ(cam.projectionMatrix(0.5f), fresh.projectionMatrix(0.5f));
+        EXPECT_EQ(cam.WorldToScreenPoint(probe), fresh.WorldToScreenPoint(probe));
+        world.DestroyImmediate(&fresh);
+    }
+    Screen::SetSize(540, 960);
 }
 
 TEST_F(CameraTest, MainCameraPrefersTheTaggedOne) {

@@ -182,6 +182,22 @@ TEST_F(InputTest, UnknownNamesWarnOnceAndReadIdle) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Input joystick 'Aim' is not defined"));
 }
 
+// Names are matched whole and exactly: ones of the same length, first and last letter are other names.
+TEST_F(InputTest, ButtonsAndJoysticksAreFoundByTheirWholeExactName) {
+    input.BindButton("", {"F1"});
+    const char* names[] = {"Fire1", "Dodge", "Skill", "Switch", "Options", "Submit", "Card1", "Card2", "Card3", ""};
+    for (const char* name : names) {
+        const InputButton* b = input.FindButton(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->name(), name);
+    }
+    for (const char* other : {"Card4", "Cord1", "Swatch", "Bard1", "card1", "Card", "Card11", "Submil", "Optiona", " "})
+        EXPECT_EQ(input.FindButton(other), nullptr) << other;
+    EXPECT_EQ(input.FindJoystick("Movement"), &stick);
+    for (const char* other : {"movement", "Movemenz", "Novement", "Movements", ""})
+        EXPECT_EQ(input.FindJoystick(other), nullptr) << other;
+}
+
 TEST_F(InputTest, BindingReplacesEarlierKeys) {
     input.BindButton("Fire1", {"Space"});
     input.KeyDown("Left Ctrl");

@@ -135,6 +135,63 @@ TEST(SystemOrderTest, ASystemAddedMidFrameJoinsTheNextFrameWithoutRerunningOther
     EXPECT_EQ(early->updates, 1);
 }
 
+// The frame calls a service only for the hooks its type overrides; an override it cannot see
+// (private, inherited from a middle class, or a service added through its base type) still runs.
+struct HookCounts {
+    int begin = 0, fixed = 0, update = 0, late = 0, end = 0, destroyed = 0;
+};
+struct BeginOnly : System {
+    HookCounts n;
+    void FrameBegin() override { ++n.begin; }
+};
+class PrivateEnd : public System {
+public:
+    HookCounts n;
+
+private:
+    void FrameEnd() override { ++n.end; }
+};
+struct UpdateBase : System {
+    HookCounts n;
+    void Update(float) override { ++n.update; }
+};
+struct InheritsUpdate : UpdateBase {};
+struct FixedAndDestroyed : System {
+    HookCounts n;
+    void FixedStep(float) override { ++n.fixed; }
+    void OnObjectDestroyed(GameObject&) override { ++n.destroyed; }
+};
+struct LateOnly : System {
+    HookCounts n;
+    void LateUpdate(float) override { ++n.late; }
+};
+
+TEST(SystemHookTest, EachServiceHearsTheHooksItOverrides) {
+    World world;
+    auto& begin = world.GetSystem<BeginOnly>();
+    auto& end = world.GetSystem<PrivateEnd>();
+    auto& update = world.GetSystem<InheritsUpdate>();
+    auto& fixed = world.GetSystem<FixedAndDestroyed>();
+    auto* late = new LateOnly;
+    world.AddSystem(std::unique_ptr<System>(late));
+    world.time().fixedDeltaTime = 0.02f;
+    world.Step(0.02f);
+    world.Step(0.02f);
+    world.DestroyImmediate(&world.CreateObject("gone"));
+    EXPECT_EQ(begin.n.begin, 2);
+    EXPECT_EQ(end.n.end, 2);
+    EXPECT_EQ(update.n.update, 2);
+    EXPECT_EQ(fixed.n.fixed, 2);
+    EXPECT_EQ(fixed.n.destroyed, 1);
+    EXPECT_EQ(late->n.late, 2);
+    EXPECT_TRUE(begin.Uses(kFrameBeginHook));
+    EXPECT_FALSE(begin.Uses(kUpdateHook));
+    EXPECT_TRUE(end.Uses(kFrameEndHook));
+    EXPECT_TRUE(update.Uses(kUpdateHook));
+    EXPECT_FALSE(update.Uses(kFixedStepHook));
+    EXPECT_TRUE(late->Uses(kFrameBeginHook));  // added as a System: every hook is kept
+}
+
 }  // namespace
 }  // namespace qm
 

@@ -75,6 +75,30 @@ TEST_F(HierarchyTest, LookupsSearchSelfParentsChildrenAndActiveScenes) {
     EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &m);
 }
 
+// By name: the first active object depth first, roots in order, scenes in order (the persistent
+// scene first); inactive ones are passed over, and so are active ones under an inactive parent.
+TEST_F(HierarchyTest, FindObjectTakesTheFirstActiveOneDepthFirst) {
+    GameObject& a = world.CreateObject("a");
+    GameObject& deep = world.CreateObject("x", &world.CreateObject("a1", &a));
+    GameObject& b = world.CreateObject("b");
+    GameObject& shallow = world.CreateObject("x", &b);
+    EXPECT_EQ(world.FindObject("x"), &deep);
+    deep.SetActive(false);
+    EXPECT_EQ(world.FindObject("x"), &shallow);
+    b.SetActive(false);
+    EXPECT_EQ(world.FindObject("x"), nullptr);
+    Scene& later = world.CreateScene("later");
+    GameObject& other = world.CreateObject("y");
+    world.MoveToScene(other, later);
+    GameObject& kept = world.CreateObject("y");
+    world.DontDestroyOnLoad(kept);
+    EXPECT_EQ(world.FindObject("y"), &kept);
+    kept.SetActive(false);
+    EXPECT_EQ(world.FindObject("y"), &other);
+    EXPECT_EQ(world.FindObject("a"), &a);
+    EXPECT_EQ(world.FindObject(""), nullptr);
+}
+
 TEST_F(HierarchyTest, DestroyingAParentTakesItsChildrenAtTheEndOfTheFrame) {
     GameObject& root = world.CreateObject("root");
     Handle<GameObject> child(&world.CreateObject("child", &root));

@@ -4,6 +4,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text3D.h"
+#include "engine/ui/UiLayout.h"
 
 namespace qm {
 namespace {
@@ -153,6 +154,86 @@ TEST_F(LayoutTest, DrawListFollowsCanvasOrderThenTreeOrderWithResolvedColours) {
     EXPECT_EQ(list[3].sortOrder, 5);
     ASSERT_NE(list[3].image(), nullptr);
     EXPECT_EQ(list[3].text(), nullptr);
+}
+
+// Screen-placed widgets (HP bars) are placed during the frame, before its layout has run: the
+// parent's rect is the one it has now, not the one the last pass left.
+TEST_F(LayoutTest, CanvasPositionUsesTheParentAsItStandsNow) {
+    GameObject& parent = Widget("HpBars", canvas, {0, 0}, {1080, 1920});
+    GameObject& bar = Widget("Bar", parent, {}, {100, 20});
+    auto& rt = Rt(bar);
+    rt.anchorMin = rt.anchorMax = Vec2(0.5f);
+    rt.pivot = Vec2(0.5f);
+    ui.Layout();
+    Rt(parent).SetAnchoredPosition({100, 50});
+    parent.transform().SetLocalScale({2, 2, 1});
+    rt.SetCanvasPosition({300, 700});
+    EXPECT_NEAR(rt.canvasPosition().x, 300, 1e-3f);
+    EXPECT_NEAR(rt.canvasPosition().y, 700, 1e-3f);
+    ui.Layout();
+    ExpectRect(rt.rect(), {200, 680, 200, 40});
+}
+
+// Resolve works one object out along its parents; it must give bit for bit what the pass writes,
+// through scales, objects without a RectTransform and a canvas nested in another's tree.
+TEST_F(LayoutTest, ResolveGivesWhatThePassWrites) {
+    GameObject& panel = Widget("Panel", canvas, {100, 200}, {800, 1000});
+    Rt(panel).anchorMax = Vec2(0.7f, 0.9f);
+    Rt(panel).pivot = Vec2(0.3f, 0.6f);
+    panel.transform().SetLocalScale({0.75f, 1.5f, 1});
+    GameObject& plain = world.CreateObject("Plain", &panel);  // fills the panel
+    plain.transform().SetLocalScale({1.25f, 0.5f, 1});
+    GameObject& nested = Widget("Nested", plain, {13, 17}, {300, 90});
+    nested.AddComponent<Canvas>();
+    GameObject& leaf = Widget("Leaf", nested, {-7, 3}, {41, 29});
+    Rt(leaf).pivot = Vec2(0.9f, 0.1f);
+    leaf.transform().SetLocalScale({0.3f, 3.f, 1});
+    ui.Layout();
+    for (GameObject* o : {&panel, &nested, &leaf}) {
+        SCOPED_TRACE(o->name);
+        Rect rect;
+        UiMapping mapping;
+        ASSERT_TRUE(UiLayout::Resolve(*o, ui.CanvasSize(), rect, mapping));
+        EXPECT_EQ(rect, Rt(*o).localRect_);
+        EXPECT_EQ(mapping.offset, Rt(*o).space_.offset);
+        EXPECT_EQ(mapping.scale, Rt(*o).space_.scale);
+    }
+    Rect rect;
+    UiMapping mapping;
+    GameObject& loose = world.CreateObject("Loose");  // under no canvas
+    loose.AddComponent<RectTransform>();
+    EXPECT_FALSE(UiLayout::Resolve(loose, ui.CanvasSize(), rect, mapping));
+    leaf.SetActive(false);
+    EXPECT_FALSE(UiLayout::Resolve(leaf, ui.CanvasSize(), rect, mapping));
+    canvas.GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_FALSE(UiLayout::Resolve(panel, ui.CanvasSize(), rect, mapping));
+}
+
+// The layout waits until something reads it; read after a frame it is the frame's final one.
+TEST_F(LayoutTest, RectsAndDrawListReadAfterAFrameShowThatFrame) {
+    GameObject& bar = Widget("Bar", canvas, {0, 0}, {400, 40});
+    GameObject& fill = Widget("Fill", bar, {}, {});
+    Rt(fill).SetStretch();
+    Image& image = fill.AddComponent<Image>();
+    auto& slider = bar.AddComponent<Slider>();
+    slider.fillRect = &Rt(fill);
+    world.Step(1.f / 60.f);
+    ASSERT_EQ(ui.DrawList().size(), 1u);
+    slider.value = 0.25f;
+    world.Step(1.f / 60.f);
+    EXPECT_NEAR(Rt(fill).rect().w, 100, 1e-3f);
+    slider.value = 0.5f;
+    image.color = {1, 0, 0, 1};
+    world.Step(1.f / 60.f);
+    ASSERT_EQ(ui.DrawList().size(), 1u);
+    EXPECT_NEAR(ui.DrawList()[0].rect.w, 200, 1e-3f);
+    EXPECT_EQ(ui.DrawList()[0].color.g, 0.f);
+    EXPECT_EQ(ui.HitTest({150, 20}), &fill);
+    EXPECT_EQ(ui.HitTest({250, 20}), nullptr);
+    world.Destroy(&fill);
+    world.Step(1.f / 60.f);
+    EXPECT_TRUE(ui.DrawList().empty());
+    EXPECT_EQ(ui.HitTest({150, 20}), nullptr);
 }
 
 TEST_F(LayoutTest, LiveTexts3DAreListed) {
