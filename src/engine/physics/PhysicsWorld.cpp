@@ -826,6 +826,8 @@ struct PhysicsWorld::Impl {
     bool Overlapping(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
         bool known = false;
         if (const bool overlap = RoundOverlap(*a, *b, known); known) return overlap;
+        if (const bool overlap = RoundBoxOverlap(*a, *b, known); known) return overlap;
+        if (const bool overlap = BoxOverlap(*a, *b, known); known) return overlap;
         if (const bool overlap = CoreOverlap(*a, *b, known); known) return overlap;
         btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
