@@ -165,12 +165,16 @@ public:
         pass_ = pass_ == std::numeric_limits<int>::max() ? 0 : pass_ + 1;
     }
     // Bullet's step moves dynamic bodies and feeds their contacts (trigger pairs are tested after
-    // the step on the new poses); kinematic bodies only have their velocity taken from their move,
-    // which stepSimulation does before this. With no dynamic body in the world the step has
-    // nothing to do: its collision pass, islands and solver are skipped, and the pass after the
-    // step is the only one, so every mover is sent once a step instead of twice.
-    void internalSingleStepSimulation(btScalar timeStep) override {
-        if (dynamicBodies_ > 0) btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+    // the step on the new poses); kinematic bodies only have their velocity taken from their move.
+    // With no dynamic body in the world that is all the step has to do: its gravity, collision
+    // pass, islands, solver and force clearing (no force is ever left on a body between steps)
+    // are skipped, and the pass after the step is the only one, so every mover is sent once a
+    // step instead of twice.
+    void Step(btScalar timeStep) {
+        if (dynamicBodies_ > 0)
+            stepSimulation(timeStep, 1, timeStep);
+        else
+            saveKinematicState(timeStep);
     }
     // Bullet derives each kinematic body's velocity from its move since the last step, walking
     // every collision object for it (walls, triggers and parked pool objects too). Here only the
@@ -353,7 +357,6 @@ struct PhysicsWorld::Impl {
         uint64_t filter = 0;  // broadphase group (high half) and mask as inserted
         Vec3 center{0.f};
         btTransform stepFrom = btTransform::getIdentity();  // a trigger's pose as the step began
-        bool sweepable = false;
         bool trigger = false;
         int body = -1;    // body record whose shape this is
         int active = -1;  // position in activeColliders
@@ -392,6 +395,7 @@ struct PhysicsWorld::Impl {
         pairs.setOverlapFilterCallback(&pairFilter);  // after priming: the stand-ins have no objects
         manifolds.reserve(8);  // a pair's manifolds, read per trigger pair
         movedBodies.reserve(4096);
+        sweepers.reserve(4096);
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Push bodies set into walls out within a step or two instead of settling inside.
         world.getSolverInfo().m_erp2 = 0.8f;
@@ -423,6 +427,7 @@ struct PhysicsWorld::Impl {
     btManifoldArray manifolds;
     std::vector<SweepHit> sweepHits;
     std::vector<GameObject*> movedBodies;  // objects of the bodies the step moved
+    std::vector<int> sweepers;             // triggers the step moved
 
     bool Registered(int c) const { return c >= 0 && (serials[static_cast<size_t>(c)] & 1u); }
 
@@ -751,6 +756,11 @@ struct PhysicsWorld::Impl {
         const uint32_t chain = PoseVersion(o);
         const bool moved = chain != r.chain || r.c->center != r.center;
         if (!stepStart && !moved) return;
+        if (!stepStart && r.loose && r.trigger) {
+            // The step moved a trigger: its swept motion begins where the first pass left it.
+            r.stepFrom = r.object->getWorldTransform();
+            sweepers.push_back(i);
+        }
         if (r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
             // Trigger and solid colliders sit differently (a body's shape must be solid).
             RemoveLoose(r);
@@ -779,10 +789,6 @@ struct PhysicsWorld::Impl {
         } else if (posed && r.loose) {
             r.object->setWorldTransform(pose);
             world.Touched(*r.object);
-        }
-        if (stepStart) {
-            r.sweepable = r.loose && r.trigger;
-            if (r.sweepable) r.stepFrom = r.object->getWorldTransform();
         }
     }
 
@@ -863,17 +869,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A trigger that moved farther than its own reach in the step also reports what it passed.
+    // A trigger that moved farther than its own reach in the step also reports what it passed
+    // (what the step did not move stayed put).
     void SweepTriggers() {
-        for (int i : activeColliders) {
+        for (int i : sweepers) {
             ColliderRec& r = colliders[static_cast<size_t>(i)];
-            if (!r.sweepable || !r.loose || !r.trigger) continue;
+            if (!r.loose || !r.trigger) continue;
             const btTransform& to = r.object->getWorldTransform();
             if ((to.getOrigin() - r.stepFrom.getOrigin()).length() <= r.reach) continue;
             sweepHits.clear();
             queries.SweepAll(*r.object, r.stepFrom, to, sweepHits);
             for (const SweepHit& h : sweepHits) tracker.AddCrossing(i, h.collider, h.fraction);
         }
+        sweepers.clear();
     }
 
     // Velocity going into the step, as contacts report it (after the solve it is already changed).
@@ -916,7 +924,7 @@ void PhysicsWorld::FixedStep(float step) {
     Impl& m = *impl_;
     m.SyncBodies();
     m.SyncColliders();
-    m.world.stepSimulation(step, 1, step);
+    m.world.Step(step);
     m.IntegratePoints(step);
     m.WriteBack();
     m.FollowMovedBodies();
