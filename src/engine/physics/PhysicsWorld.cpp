@@ -773,8 +773,10 @@ struct PhysicsWorld::Impl {
             r.trigger = r.c->isTrigger;
             Place(r.c->gameObject());
         }
+        // A body's shape is posed by its body (SyncBody, which also takes any new scale or centre
+        // before this); only loose colliders need their pose here.
         btTransform pose;
-        const bool posed = moved && ShapePose(r, pose);
+        const bool posed = moved && r.body < 0 && ShapePose(r, pose);
         r.chain = chain;
         if (RefreshShape(r) || FilterOf(o) != r.filter) {
             // Bullet reads shape and filter at insertion: re-insert.
