@@ -659,7 +659,7 @@ struct PhysicsWorld::Impl {
             body = pb->slot_.index;
         int want = -1;
         for (const auto& comp : o.components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
+            auto* c = ComponentCast::To<Collider>(comp.get());
             if (body >= 0 && c && Registered(c->slot_.index) && !c->isTrigger) {
                 want = c->slot_.index;
                 break;
@@ -674,7 +674,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (const auto& comp : o.components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
+            auto* c = ComponentCast::To<Collider>(comp.get());
             if (!c || !Registered(c->slot_.index)) continue;
             ColliderRec& r = colliders[static_cast<size_t>(c->slot_.index)];
             if (c->slot_.index == want) {
@@ -745,7 +745,7 @@ struct PhysicsWorld::Impl {
     }
     void Follow(GameObject& o) {
         for (const auto& comp : o.components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && Registered(c->slot_.index))
+            if (auto* c = ComponentCast::To<Collider>(comp.get()); c && Registered(c->slot_.index))
                 SyncCollider(c->slot_.index, false);
         for (const auto& child : o.children()) Follow(*child);
     }
