@@ -794,6 +794,21 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // What is left of a velocity after dt under a drag (fraction lost per second): the last
+    // answer is kept, as a crowd of shots shares one drag and one step.
+    struct Damping {
+        float drag = 0.f, dt = 0.f, factor = 1.f;  // pow(1 - 0, 0) = 1
+        float Factor(float d, float t) {
+            if (d != drag || t != dt) {
+                drag = d;
+                dt = t;
+                factor = std::pow(1.f - std::clamp(d, 0.f, 1.f), t);
+            }
+            return factor;
+        }
+    };
+    Damping linearDamping, angularDamping;
+
     // Bodies without a solid collider: integrated here, Bullet never sees them.
     void IntegratePoints(float dt) {
         const btVector3 g = world.getGravity();
@@ -802,8 +817,8 @@ struct PhysicsWorld::Impl {
             PhysicsBody& pb = *b.b;
             if (b.shape >= 0 || pb.isKinematic) continue;
             if (pb.useGravity) pb.velocity_ += Qm(g) * dt;
-            pb.velocity_ *= std::pow(1.f - std::clamp(pb.drag, 0.f, 1.f), dt);
-            pb.angularVelocity_ *= std::pow(1.f - std::clamp(pb.angularDrag, 0.f, 1.f), dt);
+            pb.velocity_ *= linearDamping.Factor(pb.drag, dt);
+            pb.angularVelocity_ *= angularDamping.Factor(pb.angularDrag, dt);
             Transform& t = pb.transform();
             const float speed = glm::length(pb.angularVelocity_);
             if (pb.velocity_ != Vec3(0.f) || speed > 0.f) movedBodies.push_back(&pb.gameObject());
