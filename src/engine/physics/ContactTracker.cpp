@@ -23,6 +23,7 @@ ContactTracker::ContactTracker(const std::vector<uint32_t>& serials) : serials_(
     crossings_.reserve(kEvents);
     touches_.reserve(kEvents);
     events_.reserve(kEvents);
+    sequence_.reserve(kEvents);
 }
 
 void ContactTracker::BeginStep() {
@@ -111,9 +112,15 @@ void ContactTracker::EndStep(const std::vector<Collider*>& colliders) {
             Queue(Kind::Collision, t.key, 0.f, colliders, &t.fromA);
     }
     std::swap(touching_, lastTouching_);
+    sequence_.resize(events_.size());
+    for (size_t i = 0; i < sequence_.size(); ++i) sequence_[i] = static_cast<uint32_t>(i);
+    // The events stay where they were queued (each carries a collision record): only their
+    // positions are put in order.
     if (!crossings_.empty())
-        std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
-            return x.order != y.order ? x.order < y.order : x.queued < y.queued;
+        std::sort(sequence_.begin(), sequence_.end(), [this](uint32_t x, uint32_t y) {
+            const Event& a = events_[x];
+            const Event& b = events_[y];
+            return a.order != b.order ? a.order < b.order : a.queued < b.queued;
         });
 }
 
@@ -152,7 +159,7 @@ bool ContactTracker::Send(const Event& e, Collider& self, Collider& other, const
 }
 
 void ContactTracker::Deliver() {
-    for (size_t i = 0; i < events_.size(); ++i) {
+    for (const uint32_t i : sequence_) {
         const Event& e = events_[i];
         if (!Live(e)) continue;
         Collision fromB;
@@ -170,6 +177,7 @@ void ContactTracker::Deliver() {
         Send(e, *e.cb, *e.ca, &fromB);
     }
     events_.clear();
+    sequence_.clear();
 }
 
 }  // namespace qm

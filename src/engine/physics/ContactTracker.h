@@ -69,6 +69,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<uint64_t> touching_, lastTouching_;
     std::vector<Event> events_;
+    std::vector<uint32_t> sequence_;  // positions in events_, in the order of delivery
 };
 
 }  // namespace qm

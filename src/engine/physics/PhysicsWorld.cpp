@@ -104,6 +104,14 @@ public:
     }
 };
 
+// A body as the service hands it to Bullet, with what its last kinematic save saw (below).
+struct Rigid : btRigidBody {
+    using btRigidBody::btRigidBody;
+    int savedRevision = -1;  // update revision at the last kinematic save
+    btScalar savedStep = 0;
+    bool savedStill = false;  // that save found the body where the one before left it
+};
+
 // Bullet's own pass sends every object's box to the broadphase each step, the level's walls and
 // ground too, which keeps them in the broadphase's tree of moving objects. Here an object is
 // sent once it has moved since it was placed (Bullet counts pose and shape sets in the object's
@@ -116,21 +124,40 @@ public:
 // objects.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        watched_.reserve(kWatchCapacity);
+        visits_.reserve(kWatchCapacity);
+    }
+    // Objects that settled (fixed, not movers, as last sent: the level, parked pool objects) are
+    // most of the world and a pass has nothing to do with them, so a pass looks only at the
+    // watched ones: every body, and every other object from its insertion or its last move
+    // until a pass finds it settled. They are visited in the order of Bullet's object list, as a
+    // walk of the whole list would (the broadphase files and pairs them in that order); when
+    // most objects are watched, the whole list is walked instead.
     void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject& o = *m_collisionObjects[i];
-            if (o.getUpdateRevisionInternal() != o.getUserIndex2()) {
-                if (o.getUserIndex2() == kNeverSent)
-                    Send(o);  // placed: not a mover until it moves
-                else
-                    Moved(o);
-            } else if (o.getUserIndex3() != kNotMover) {
-                if (o.getUserIndex3() != pass_) StillMoving(o);
-            } else if (!o.isStaticOrKinematicObject() && o.isActive()) {
-                Moved(o);
-            }
+        visits_.clear();
+        if (watched_.size() * 4 >= static_cast<size_t>(m_collisionObjects.size()) * 3) {
+            for (int i = 0; i < m_collisionObjects.size(); ++i) Visit(*m_collisionObjects[i]);
+        } else {
+            std::sort(watched_.begin(), watched_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            watched_.erase(std::unique(watched_.begin(), watched_.end()), watched_.end());
+            for (btCollisionObject* o : watched_) Visit(*o);
         }
+        watched_.swap(visits_);
+    }
+    // Logic moved a loose object: a pass has to look at it.
+    void Touched(btCollisionObject& o) { watched_.push_back(&o); }
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        watched_.push_back(o);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        std::erase(watched_, o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
     }
     // The trees pair up what was sent, and a new pass begins.
     void computeOverlappingPairs() override {
@@ -138,26 +165,48 @@ public:
         pass_ = pass_ == std::numeric_limits<int>::max() ? 0 : pass_ + 1;
     }
     // Bullet's step moves dynamic bodies and feeds their contacts (trigger pairs are tested after
-    // the step on the new poses); kinematic bodies only have their velocity taken from their move,
-    // which stepSimulation does before this. With no dynamic body in the world the step has
-    // nothing to do: its collision pass, islands and solver are skipped, and the pass after the
-    // step is the only one, so every mover is sent once a step instead of twice.
-    void internalSingleStepSimulation(btScalar timeStep) override {
-        if (dynamicBodies_ > 0) btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+    // the step on the new poses); kinematic bodies only have their velocity taken from their move.
+    // With no dynamic body in the world that is all the step has to do: its gravity, collision
+    // pass, islands, solver and force clearing (no force is ever left on a body between steps)
+    // are skipped, and the pass after the step is the only one, so every mover is sent once a
+    // step instead of twice.
+    void Step(btScalar timeStep) {
+        if (dynamicBodies_ > 0)
+            stepSimulation(timeStep, 1, timeStep);
+        else
+            saveKinematicState(timeStep);
+    }
+    // Bullet derives each kinematic body's velocity from its move since the last step, walking
+    // every collision object for it (walls, triggers and parked pool objects too). Here only the
+    // bodies are walked, and one that nothing has touched since a save that already found it
+    // unmoved is skipped: Bullet would only work out the same velocities from the same pose
+    // again. Every pose, velocity and interpolation set counts in the update revision.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            auto& body = static_cast<Rigid&>(*m_nonStaticRigidBodies[i]);
+            if (!body.isKinematicObject() || body.getActivationState() == ISLAND_SLEEPING) continue;
+            const bool unmoved = body.getUpdateRevisionInternal() == body.savedRevision && timeStep == body.savedStep;
+            if (unmoved && body.savedStill) continue;
+            body.saveKinematicState(timeStep);
+            body.savedRevision = body.getUpdateRevisionInternal();
+            body.savedStep = timeStep;
+            body.savedStill = unmoved;
+        }
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         if (!body->isStaticOrKinematicObject()) ++dynamicBodies_;
-        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);  // and watched
     }
     void removeRigidBody(btRigidBody* body) override {
         if (!body->isStaticOrKinematicObject()) --dynamicBodies_;
+        std::erase(watched_, body);
         btDiscreteDynamicsWorld::removeRigidBody(body);
     }
     // An object moved between steps (a slide, a return from parking): its box goes now, so
     // later moves and queries meet it there.
     void Moved(btCollisionObject& o) {
-        o.setUserIndex3(pass_);
-        Send(o);
+        SendMoved(o);
+        watched_.push_back(&o);
     }
     // An object taken to its parking place: its box goes now, and from then on it is left alone
     // (it settles among the fixed objects) until it comes back.
@@ -169,6 +218,29 @@ public:
 private:
     static constexpr int kNeverSent = -1;  // Bullet's initial user indices
     static constexpr int kNotMover = -1;
+    void SendMoved(btCollisionObject& o) {
+        o.setUserIndex3(pass_);
+        Send(o);
+    }
+    // Watched objects before the list grows: a battle's bodies, shots and their repeats.
+    static constexpr size_t kWatchCapacity = 16384;
+    std::vector<btCollisionObject*> watched_, visits_;  // visits_: the pass's watched objects to keep
+
+    // What a pass does with one object; objects it leaves settled drop out of the watch.
+    void Visit(btCollisionObject& o) {
+        if (o.getUpdateRevisionInternal() != o.getUserIndex2()) {
+            if (o.getUserIndex2() == kNeverSent)
+                Send(o);  // placed: not a mover until it moves
+            else
+                SendMoved(o);
+        } else if (o.getUserIndex3() != kNotMover) {
+            if (o.getUserIndex3() != pass_) StillMoving(o);
+        } else if (!o.isStaticOrKinematicObject() && o.isActive()) {
+            SendMoved(o);
+        }
+        if (btRigidBody::upcast(&o) || o.getUserIndex3() != kNotMover || o.getUpdateRevisionInternal() != o.getUserIndex2())
+            visits_.push_back(&o);
+    }
     int pass_ = 0;
     int dynamicBodies_ = 0;
     // Static and kinematic objects go to the broadphase with their box grown by this much, and
@@ -285,7 +357,6 @@ struct PhysicsWorld::Impl {
         uint64_t filter = 0;  // broadphase group (high half) and mask as inserted
         Vec3 center{0.f};
         btTransform stepFrom = btTransform::getIdentity();  // a trigger's pose as the step began
-        bool sweepable = false;
         bool trigger = false;
         int body = -1;    // body record whose shape this is
         int active = -1;  // position in activeColliders
@@ -307,7 +378,7 @@ struct PhysicsWorld::Impl {
     };
     struct BodyRec {
         PhysicsBody* b = nullptr;
-        std::unique_ptr<btRigidBody> rigid;
+        std::unique_ptr<Rigid> rigid;
         int shape = -1;   // collider record; -1: a point body that Bullet never sees
         int active = -1;
         uint32_t chain = ~0u;
@@ -323,6 +394,8 @@ struct PhysicsWorld::Impl {
         PrimePairCache(pairs, dispatcher);
         pairs.setOverlapFilterCallback(&pairFilter);  // after priming: the stand-ins have no objects
         manifolds.reserve(8);  // a pair's manifolds, read per trigger pair
+        movedBodies.reserve(4096);
+        sweepers.reserve(4096);
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Push bodies set into walls out within a step or two instead of settling inside.
         world.getSolverInfo().m_erp2 = 0.8f;
@@ -353,6 +426,8 @@ struct PhysicsWorld::Impl {
     LayerMatrix matrix;
     btManifoldArray manifolds;
     std::vector<SweepHit> sweepHits;
+    std::vector<GameObject*> movedBodies;  // objects of the bodies the step moved
+    std::vector<int> sweepers;             // triggers the step moved
 
     bool Registered(int c) const { return c >= 0 && (serials[static_cast<size_t>(c)] & 1u); }
 
@@ -533,7 +608,7 @@ struct PhysicsWorld::Impl {
     void AddRigid(BodyRec& b) {
         ColliderRec& s = *ShapeOf(b);
         PhysicsBody& pb = *b.b;
-        if (!b.rigid) b.rigid = std::make_unique<btRigidBody>(0.f, nullptr, s.shape.get());
+        if (!b.rigid) b.rigid = std::make_unique<Rigid>(0.f, nullptr, s.shape.get());
         btRigidBody& r = *b.rigid;
         r.setCollisionShape(s.shape.get());
         r.setFlags(BT_DISABLE_WORLD_GRAVITY);
@@ -584,7 +659,7 @@ struct PhysicsWorld::Impl {
             body = pb->slot_.index;
         int want = -1;
         for (const auto& comp : o.components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
+            auto* c = ComponentCast::To<Collider>(comp.get());
             if (body >= 0 && c && Registered(c->slot_.index) && !c->isTrigger) {
                 want = c->slot_.index;
                 break;
@@ -599,7 +674,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (const auto& comp : o.components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
+            auto* c = ComponentCast::To<Collider>(comp.get());
             if (!c || !Registered(c->slot_.index)) continue;
             ColliderRec& r = colliders[static_cast<size_t>(c->slot_.index)];
             if (c->slot_.index == want) {
@@ -655,50 +730,84 @@ struct PhysicsWorld::Impl {
         b.stepVelocity = pb.velocity_;
     }
 
-    // `stepStart`: the pass before the Bullet step, where a trigger's swept motion begins (moves
-    // made by logic before it are teleports, never swept). After the step no logic has run, so
-    // only poses can have changed: a collider whose pose did not change is as the first pass left it.
-    void SyncColliders(bool stepStart) {
-        for (int i : activeColliders) {
-            ColliderRec& r = colliders[static_cast<size_t>(i)];
-            const GameObject& o = r.c->gameObject();
-            const uint32_t chain = PoseVersion(o);
-            const bool moved = chain != r.chain || r.c->center != r.center;
-            if (!stepStart && !moved) continue;
-            if (r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
-                // Trigger and solid colliders sit differently (a body's shape must be solid).
+    // The pass before the Bullet step, where a trigger's swept motion begins (moves made by logic
+    // before it are teleports, never swept).
+    void SyncColliders() {
+        for (int i : activeColliders) SyncCollider(i, true);
+    }
+
+    // After the step no logic has run: only the bodies the step moved (dynamic ones, points) have
+    // new poses, and only the colliders on their objects and below can have moved with them. The
+    // rest are as the first pass left them.
+    void FollowMovedBodies() {
+        for (GameObject* o : movedBodies) Follow(*o);
+        movedBodies.clear();
+    }
+    void Follow(GameObject& o) {
+        for (const auto& comp : o.components())
+            if (auto* c = ComponentCast::To<Collider>(comp.get()); c && Registered(c->slot_.index))
+                SyncCollider(c->slot_.index, false);
+        for (const auto& child : o.children()) Follow(*child);
+    }
+
+    void SyncCollider(int i, bool stepStart) {
+        ColliderRec& r = colliders[static_cast<size_t>(i)];
+        const GameObject& o = r.c->gameObject();
+        const uint32_t chain = PoseVersion(o);
+        const bool moved = chain != r.chain || r.c->center != r.center;
+        if (!stepStart && !moved) return;
+        if (!stepStart && r.loose && r.trigger) {
+            // The step moved a trigger: its swept motion begins where the first pass left it.
+            r.stepFrom = r.object->getWorldTransform();
+            sweepers.push_back(i);
+        }
+        if (r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
+            // Trigger and solid colliders sit differently (a body's shape must be solid).
+            RemoveLoose(r);
+            if (r.body >= 0) {
+                BodyRec& b = bodies[static_cast<size_t>(r.body)];
+                RemoveRigid(b);
+                b.shape = -1;
+                r.body = -1;
+            }
+            r.trigger = r.c->isTrigger;
+            Place(r.c->gameObject());
+        }
+        // A body's shape is posed by its body (SyncBody, which also takes any new scale or centre
+        // before this); only loose colliders need their pose here.
+        btTransform pose;
+        const bool posed = moved && r.body < 0 && ShapePose(r, pose);
+        r.chain = chain;
+        if (RefreshShape(r) || FilterOf(o) != r.filter) {
+            // Bullet reads shape and filter at insertion: re-insert.
+            if (r.loose) {
                 RemoveLoose(r);
-                if (r.body >= 0) {
-                    BodyRec& b = bodies[static_cast<size_t>(r.body)];
-                    RemoveRigid(b);
-                    b.shape = -1;
-                    r.body = -1;
-                }
-                r.trigger = r.c->isTrigger;
-                Place(r.c->gameObject());
+                AddLoose(r, i);
+            } else if (r.body >= 0) {
+                BodyRec& b = bodies[static_cast<size_t>(r.body)];
+                RemoveRigid(b);
+                AddRigid(b);
             }
-            btTransform pose;
-            const bool posed = moved && ShapePose(r, pose);
-            r.chain = chain;
-            if (RefreshShape(r) || FilterOf(o) != r.filter) {
-                // Bullet reads shape and filter at insertion: re-insert.
-                if (r.loose) {
-                    RemoveLoose(r);
-                    AddLoose(r, i);
-                } else if (r.body >= 0) {
-                    BodyRec& b = bodies[static_cast<size_t>(r.body)];
-                    RemoveRigid(b);
-                    AddRigid(b);
-                }
-            } else if (posed && r.loose) {
-                r.object->setWorldTransform(pose);
-            }
-            if (stepStart) {
-                r.sweepable = r.loose && r.trigger;
-                if (r.sweepable) r.stepFrom = r.object->getWorldTransform();
-            }
+        } else if (posed && r.loose) {
+            r.object->setWorldTransform(pose);
+            world.Touched(*r.object);
         }
     }
+
+    // What is left of a velocity after dt under a drag (fraction lost per second): the last
+    // answer is kept, as a crowd of shots shares one drag and one step.
+    struct Damping {
+        float drag = 0.f, dt = 0.f, factor = 1.f;  // pow(1 - 0, 0) = 1
+        float Factor(float d, float t) {
+            if (d != drag || t != dt) {
+                drag = d;
+                dt = t;
+                factor = std::pow(1.f - std::clamp(d, 0.f, 1.f), t);
+            }
+            return factor;
+        }
+    };
+    Damping linearDamping, angularDamping;
 
     // Bodies without a solid collider: integrated here, Bullet never sees them.
     void IntegratePoints(float dt) {
@@ -708,11 +817,12 @@ struct PhysicsWorld::Impl {
             PhysicsBody& pb = *b.b;
             if (b.shape >= 0 || pb.isKinematic) continue;
             if (pb.useGravity) pb.velocity_ += Qm(g) * dt;
-            pb.velocity_ *= std::pow(1.f - std::clamp(pb.drag, 0.f, 1.f), dt);
-            pb.angularVelocity_ *= std::pow(1.f - std::clamp(pb.angularDrag, 0.f, 1.f), dt);
+            pb.velocity_ *= linearDamping.Factor(pb.drag, dt);
+            pb.angularVelocity_ *= angularDamping.Factor(pb.angularDrag, dt);
             Transform& t = pb.transform();
-            if (pb.velocity_ != Vec3(0.f)) t.SetPosition(t.position() + pb.velocity_ * dt);
             const float speed = glm::length(pb.angularVelocity_);
+            if (pb.velocity_ != Vec3(0.f) || speed > 0.f) movedBodies.push_back(&pb.gameObject());
+            if (pb.velocity_ != Vec3(0.f)) t.SetPosition(t.position() + pb.velocity_ * dt);
             if (speed > 0.f)
                 t.SetRotation(glm::angleAxis(speed * kDegToRad * dt, pb.angularVelocity_ / speed) * t.rotation());
             b.chain = PoseVersion(pb.gameObject());
@@ -730,6 +840,7 @@ struct PhysicsWorld::Impl {
             Transform& tr = pb.transform();
             tr.SetRotation(rot);
             tr.SetPosition(Qm(t.getOrigin()) - rot * (s.c->center * s.scale));
+            movedBodies.push_back(&pb.gameObject());
             b.chain = PoseVersion(pb.gameObject());
             PullVelocity(b);
         }
@@ -738,6 +849,8 @@ struct PhysicsWorld::Impl {
     bool Overlapping(btBroadphasePair& pair, const btCollisionObject* a, const btCollisionObject* b) {
         bool known = false;
         if (const bool overlap = RoundOverlap(*a, *b, known); known) return overlap;
+        if (const bool overlap = RoundBoxOverlap(*a, *b, known); known) return overlap;
+        if (const bool overlap = BoxOverlap(*a, *b, known); known) return overlap;
         if (const bool overlap = CoreOverlap(*a, *b, known); known) return overlap;
         btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
@@ -773,17 +886,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A trigger that moved farther than its own reach in the step also reports what it passed.
+    // A trigger that moved farther than its own reach in the step also reports what it passed
+    // (what the step did not move stayed put).
     void SweepTriggers() {
-        for (int i : activeColliders) {
+        for (int i : sweepers) {
             ColliderRec& r = colliders[static_cast<size_t>(i)];
-            if (!r.sweepable || !r.loose || !r.trigger) continue;
+            if (!r.loose || !r.trigger) continue;
             const btTransform& to = r.object->getWorldTransform();
             if ((to.getOrigin() - r.stepFrom.getOrigin()).length() <= r.reach) continue;
             sweepHits.clear();
             queries.SweepAll(*r.object, r.stepFrom, to, sweepHits);
             for (const SweepHit& h : sweepHits) tracker.AddCrossing(i, h.collider, h.fraction);
         }
+        sweepers.clear();
     }
 
     // Velocity going into the step, as contacts report it (after the solve it is already changed).
@@ -825,11 +940,11 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float step) {
     Impl& m = *impl_;
     m.SyncBodies();
-    m.SyncColliders(true);
-    m.world.stepSimulation(step, 1, step);
+    m.SyncColliders();
+    m.world.Step(step);
     m.IntegratePoints(step);
     m.WriteBack();
-    m.SyncColliders(false);
+    m.FollowMovedBodies();
     m.world.updateAabbs();
     m.world.computeOverlappingPairs();
     m.tracker.BeginStep();

@@ -128,6 +128,38 @@ TEST_F(MoveAndSlideTest, RandomWalkNeverEndsInsideASolid) {
     EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), 7.5f);  // still in the room
 }
 
+// A mover scaled by logic (a squash on a hit) meets triggers with its new size at the next step,
+// whether it slid before or after the scale was set; a slide after the step does not undo it.
+TEST_F(MoveAndSlideTest, AScaledMoverMeetsTriggersWithItsNewSize) {
+    struct Case {
+        const char* name;
+        bool slideBefore, slideAfter;
+    };
+    const Case cases[] = {{"scale only", false, false}, {"slide, then scale", true, false},
+                          {"scale, then slide", false, true}, {"slide, scale, slide", true, true}};
+    std::vector<GameObject*> movers, sensors;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Vec3 base(20.f * static_cast<float>(i), 0, 0);
+        movers.push_back(&Mover("mover", base));
+        // 1.2 out: beyond the unscaled capsule and sphere (0.5 + 0.3), within the doubled one (1.0 + 0.3).
+        sensors.push_back(&Ball("sensor", base + Vec3(1.2f, 0, 0), 0.3f, true));
+    }
+    Steps(1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_EQ(Probe(*sensors[i]).Count("enter:mover"), 0) << cases[i].name;
+        if (cases[i].slideBefore) Move(*movers[i], {0, 0, 0.01f});
+        movers[i]->transform().SetLocalScale(Vec3(2.f));
+        if (cases[i].slideAfter) Move(*movers[i], {0, 0, 0.01f});
+    }
+    Steps(1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Probe(*sensors[i]).Count("enter:mover"), 1) << cases[i].name;
+        Move(*movers[i], {0, 0, 0.01f});
+    }
+    Steps(1);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Probe(*sensors[i]).Count("stay:mover"), 1) << cases[i].name;
+}
+
 TEST_F(MoveAndSlideTest, OnlyKinematicBodiesMoveThisWay) {
     GameObject& ball = Ball("ball", {0, 0, 0}, 0.5f, false);
     const SlideResult r = Move(ball, {1, 0, 0});

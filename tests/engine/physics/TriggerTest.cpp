@@ -196,6 +196,12 @@ TEST_F(TriggerTest, TriggerShapesMeetACapsuleWhereTheyTouchIt) {
         {"box turned, corner in", 'b', {1.2f, 0, 0}, {0, 45, 0}, {}, true},   // corner at 0.49
         {"box turned, corner out", 'b', {1.22f, 0, 0}, {0, 45, 0}, {}, false},
         {"box deep in the mover", 'b', {0.2f, 0, 0}, {}, {}, true},
+        // Its edge (core 0.69 out, rounded by 0.01) along a lying mover's core: 1.203 up touches.
+        {"box edge over a lying mover", 'b', {0, 1.198f, 0}, {45, 0, 0}, {0, 0, 90}, true},
+        {"box edge just over a lying mover", 'b', {0, 1.208f, 0}, {45, 0, 0}, {0, 0, 90}, false},
+        // Turned about z beside the top of the mover's core: its face 0.507 / 0.521 from the end.
+        {"tilted box by the mover's top", 'b', {0.91f, 1, 0}, {0, 0, 45}, {}, true},
+        {"tilted box off the mover's top", 'b', {0.93f, 1, 0}, {0, 0, 45}, {}, false},
     };
     std::vector<GameObject*> triggers;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -226,6 +232,55 @@ TEST_F(TriggerTest, TriggerShapesMeetACapsuleWhereTheyTouchIt) {
     Steps(1);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(Probe(*triggers[i]).Count("enter:mover"), cases[i].meets ? 1 : 0) << cases[i].name;
+}
+
+// Box and sphere triggers against a solid unit box, turned: faces are exact, edges and corners
+// rounded by the margin (a unit box's core reaches 0.49, its rounded corner 0.49 * sqrt 2 + 0.01
+// = 0.703 out along a diagonal). The crossed edges meet only along an axis neither box has.
+struct BoxCase {
+    const char* name;
+    char trigger;  // 'b' a unit box, 's' a sphere of radius 0.3
+    Vec3 triggerAt;
+    Vec3 triggerTurn;  // degrees
+    Vec3 targetTurn;
+    bool meets;
+};
+
+TEST_F(TriggerTest, TriggersMeetATurnedBoxWhereTheyTouchIt) {
+    const BoxCase cases[] = {
+        {"faces overlapping", 'b', {0.99f, 0, 0}, {}, {}, true},
+        {"faces apart", 'b', {1.01f, 0, 0}, {}, {}, false},
+        {"corner into a face", 'b', {1.195f, 0, 0}, {0, 45, 0}, {}, true},
+        {"corner off a face", 'b', {1.215f, 0, 0}, {0, 45, 0}, {}, false},
+        {"crossed edges deep", 'b', {0, 1.3f, 0}, {45, 0, 0}, {0, 0, 45}, true},
+        {"crossed edges touching", 'b', {0, 1.401f, 0}, {45, 0, 0}, {0, 0, 45}, true},
+        {"crossed edges apart", 'b', {0, 1.411f, 0}, {45, 0, 0}, {0, 0, 45}, false},
+        {"turned box in a box", 'b', {0.1f, 0.2f, 0}, {30, 20, 10}, {0, 15, 0}, true},
+        {"ball on a corner", 's', {0.998f, 0, 0}, {}, {0, 45, 0}, true},
+        {"ball off a corner", 's', {1.008f, 0, 0}, {}, {0, 45, 0}, false},
+        {"ball on an edge", 's', {0, 0.998f, 0}, {}, {0, 0, 45}, true},
+        {"ball off an edge", 's', {0, 1.008f, 0}, {}, {0, 0, 45}, false},
+    };
+    std::vector<GameObject*> triggers;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const BoxCase& c = cases[i];
+        const Vec3 base(20.f * static_cast<float>(i), 0, 0);
+        GameObject& target = Box("target", base, {1, 1, 1});
+        target.transform().SetRotation(glm::quat(glm::radians(c.targetTurn)));
+        GameObject& t = c.trigger == 'b' ? world.CreateObject("trigger") : Ball("trigger", base + c.triggerAt, 0.3f, true);
+        if (c.trigger == 'b') {
+            t.SetActive(false);
+            t.transform().SetPosition(base + c.triggerAt);
+            t.transform().SetRotation(glm::quat(glm::radians(c.triggerTurn)));
+            t.AddComponent<BoxCollider>().isTrigger = true;
+            t.AddComponent<ContactProbe>();
+            t.SetActive(true);
+        }
+        triggers.push_back(&t);
+    }
+    Steps(1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Probe(*triggers[i]).Count("enter:target"), cases[i].meets ? 1 : 0) << cases[i].name;
 }
 
 // The broadphase may hold a mover's box a little grown; events still come at the step the shapes

@@ -62,15 +62,23 @@ void LayeredBroadphase::ForEachTrees(uint64_t layers, unsigned kinds, F f) {
         if (kinds & (1u << kind)) ForEachBit(used_[kind] & layers, [&](int layer) { f(trees_[layer][kind]); });
 }
 
+// Pairs `self` with each box it meets. A box that also met `self`'s box as filed before has its
+// pair already (every two filed boxes that meet have theirs, where the filter lets them: a pair
+// is only dropped once the boxes part), so the cache is not asked again; it still counts, as the
+// share of pairs the cleanup looks at follows what the searches found.
 struct LayeredBroadphase::PairAdder : btDbvt::ICollide {
-    PairAdder(btOverlappingPairCache& p, int& n) : pairs(p), added(n) {}
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        if (a == b) return;
-        pairs.addOverlappingPair(static_cast<Proxy*>(a->data), static_cast<Proxy*>(b->data));
+    PairAdder(btOverlappingPairCache& p, int& n, Proxy& s, const btDbvtVolume* b)
+        : pairs(p), added(n), self(s), before(b) {}
+    void Process(const btDbvtNode* n) override {
+        if (n == self.leaf) return;
         ++added;
+        if (before && Intersect(n->volume, *before)) return;
+        pairs.addOverlappingPair(static_cast<Proxy*>(n->data), &self);
     }
     btOverlappingPairCache& pairs;
     int& added;
+    Proxy& self;
+    const btDbvtVolume* before;
 };
 
 LayeredBroadphase::LayeredBroadphase(btOverlappingPairCache* pairs) : pairs_(pairs) {}
@@ -91,7 +99,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     p->leaf = t.moving.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), p);
     ListAppend<btDbvtProxy>(p, t.stages[stage_]);
     Mark(layer, kind);
-    Collide(*p);
+    Collide(*p, nullptr);
     return p;
 }
 
@@ -112,6 +120,7 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
     auto* p = static_cast<Proxy*>(proxy);
     Trees& t = trees_[p->layer][p->kind];
     btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    const btDbvtVolume before = p->leaf->volume;
     bool refiled = true;
     if (p->stage == kStages) {  // back among the moving
         t.fixed.remove(p->leaf);
@@ -128,18 +137,19 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
     ListAppend<btDbvtProxy>(p, t.stages[stage_]);
     if (refiled) {
         needCleanup_ = true;
-        Collide(*p);
+        Collide(*p, &before);
     }
 }
 
-void LayeredBroadphase::Collide(Proxy& p) {
-    PairAdder adder(*pairs_, newPairs_);
+void LayeredBroadphase::Collide(Proxy& p, const btDbvtVolume* before) {
+    PairAdder adder(*pairs_, newPairs_, p, before);
+    const btDbvtVolume box = p.leaf->volume;
     const uint64_t meets = static_cast<uint32_t>(p.m_collisionFilterMask) | (uint64_t{1} << kShared);
     // Two static or kinematic solids never pair (the service's pair filter): only what needs it.
     const unsigned kinds = p.kind == kFixedSolid ? (1u << kTrigger) | (1u << kDynamic) : kAllKinds;
     ForEachTrees(meets, kinds, [&](Trees& t) {
-        if (t.fixed.m_root) t.fixed.collideTTpersistentStack(t.fixed.m_root, p.leaf, adder);
-        if (t.moving.m_root) t.moving.collideTTpersistentStack(t.moving.m_root, p.leaf, adder);
+        if (t.fixed.m_root) t.fixed.collideTVNoStackAlloc(t.fixed.m_root, box, searchStack_, adder);
+        if (t.moving.m_root) t.moving.collideTVNoStackAlloc(t.moving.m_root, box, searchStack_, adder);
     });
 }
 

@@ -68,8 +68,9 @@ private:
     };
     struct PairAdder;
 
-    // Adds the pairs of `p`'s box with every box it meets.
-    void Collide(Proxy& p);
+    // Adds the pairs of `p`'s box with every box it meets that `before` (its box as filed until
+    // now, if any) did not.
+    void Collide(Proxy& p, const btDbvtVolume* before);
     // Notes whether the trees of `layer` and `kind` hold anything: queries and searches visit only those.
     void Mark(int layer, int kind);
     // Calls f(trees) for every non-empty set of trees of the given layers (bits) and kinds.
@@ -89,6 +90,7 @@ private:
     int cleanupAt_ = 0;
     bool needCleanup_ = true;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    btNodeStack searchStack_;  // of the box searches, kept: warm searches allocate nothing
 };
 
 }  // namespace qm
