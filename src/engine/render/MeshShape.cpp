@@ -150,7 +150,11 @@ Mesh MakeCrystal() {
 const Mesh& PrimitiveMesh(MeshShape shape, MeshDetail detail) {
     using Set = std::array<Mesh, kMeshShapeCount>;
     auto build = [](const Tess& t) {
-        return Set{MakeBox(), MakeSphere(t), MakeCapsule(t), MakeCylinder(t), MakeCone(t), MakePlane(), MakeCrystal()};
+        Set set{MakeBox(), MakeSphere(t), MakeCapsule(t), MakeCylinder(t), MakeCone(t), MakePlane(), MakeCrystal()};
+        // The builders repeat vertices (a ring's seam, every point of a pole ring, the corners a
+        // face's two triangles share); a software rasteriser shades every vertex of a crowd.
+        for (Mesh& m : set) m.Weld(1e-5f);
+        return set;
     };
     static const Set full = build(kFull);
     static const Set crowd = build(kCrowd);
