@@ -15,6 +15,7 @@ struct Tess {
 };
 constexpr Tess kFull{12, 8, 4};
 constexpr Tess kCrowd{6, 4, 2};
+constexpr Tess kSpeck{6, 4, 1};
 
 // Every triangle winds so that cross(b - a, c - a) points out of the shape.
 void Quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
@@ -158,8 +159,9 @@ const Mesh& PrimitiveMesh(MeshShape shape, MeshDetail detail) {
     };
     static const Set full = build(kFull);
     static const Set crowd = build(kCrowd);
+    static const Set speck = build(kSpeck);
     const auto i = static_cast<size_t>(shape);
-    const Set& set = detail == MeshDetail::Crowd ? crowd : full;
+    const Set& set = detail == MeshDetail::Speck ? speck : detail == MeshDetail::Crowd ? crowd : full;
     return set[i < set.size() ? i : 0];
 }
 

@@ -48,9 +48,8 @@ TEST(MeshWeldTest, PointsFartherApartThanTheToleranceStayApart) {
 // The built shapes carry no repeated vertex (every seam, pole and shared face corner is one
 // vertex), so the window shades no vertex twice per copy.
 TEST(MeshWeldTest, PrimitiveShapesRepeatNoVertex) {
-    for (int i = 0; i < 2 * kMeshShapeCount; ++i) {
-        const Mesh& m = PrimitiveMesh(static_cast<MeshShape>(i % kMeshShapeCount),
-                                      i < kMeshShapeCount ? MeshDetail::Full : MeshDetail::Crowd);
+    for (int i = 0; i < kMeshDetailCount * kMeshShapeCount; ++i) {
+        const Mesh& m = PrimitiveMesh(static_cast<MeshShape>(i % kMeshShapeCount), static_cast<MeshDetail>(i / kMeshShapeCount));
         SCOPED_TRACE(i);
         Mesh copy = m;
         copy.Weld(1e-5f);
