@@ -1,7 +1,7 @@
 #pragma once
-// Chooses the tessellation a shape is drawn with from its size on screen: the largest extent of
-// the shape in pixels at its centre. Up close everything keeps its detail; a shape a few pixels
-// across is drawn with fewer triangles, where the two look the same.
+// Chooses the tessellation a round shape is drawn with from how far, on screen, a coarser one's
+// facets would stand off the true surface: up close everything keeps its detail, and a shape a
+// few pixels across is drawn with fewer triangles where the two look the same.
 #include "engine/core/Math.h"
 #include "engine/render/MeshShape.h"
 
@@ -11,12 +11,12 @@ class ViewFrustum;
 
 class LevelOfDetail {
 public:
-    // Shapes smaller than these on screen drop to the crowd's and the speck's tessellation.
-    static constexpr float kFullDetailPixels = 14.f;
-    static constexpr float kCrowdDetailPixels = 12.f;
+    // A coarser tessellation is taken while its facets stand off the surface by less than this.
+    static constexpr float kMaxFacetErrorPixels = 1.f;
 
-    // The largest extent, in units, of `shape` drawn with `model` (MeshShape gives unit sizes).
-    static float Extent(MeshShape shape, const Mat4& model);
+    // How far, in units, the facets of `shape` at `detail` drawn with `model` stand off the true
+    // surface at most (0 for shapes every detail draws alike). `model` must not shear.
+    static float FacetError(MeshShape shape, MeshDetail detail, const Mat4& model);
     // The detail for `shape` drawn with `model` in `view`, never finer than `finest`.
     static MeshDetail For(MeshShape shape, const Mat4& model, const ViewFrustum& view, MeshDetail finest);
 };
