@@ -63,8 +63,9 @@ float ShapeReach(const Mat4& model) {
     return 0.5f * glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + 0.5f * glm::length(Vec3(model[2]));
 }
 
-// Near to far, roughly: the crowd (crowd and speck detail) stands on everything, and planes (the floor) cover most of the
-// screen, so they go last and the depth test spares their pixels under bodies and walls.
+// Near to far, roughly: the crowd (crowd and speck detail) stands on everything, and planes (the
+// floor) cover most of the screen, so they go last and the depth test spares their pixels under
+// bodies and walls.
 constexpr std::array<size_t, kMeshDetailCount * kMeshShapeCount> kDrawOrder = [] {
     std::array<size_t, kMeshDetailCount * kMeshShapeCount> order{};
     size_t n = 0;
