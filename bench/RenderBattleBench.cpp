@@ -6,11 +6,13 @@
 // frame profiler splits each frame into logic, physics, navigation, render build, GL draw and
 // present; with finish_gl = 1 it waits for GL before the swap so GL draw is told apart, with 0 the
 // rasteriser's work lands in present and fps is what the game gets. render_cpu_ms is the main
-// thread's CPU time in render (building, and with LP_NUM_THREADS=0 rasterising too). Needs a
-// display:
+// thread's CPU time in render (building, and with LP_NUM_THREADS=0 rasterising too). With
+// QM_BENCH_SHOT=<folder> set, the first measured frame is also written there as battle_N<n>.png, to compare
+// what the figures look like before and after a change to the renderer. Needs a display:
 //   LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_RenderBattleBench
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -20,6 +22,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/PngWriter.h"
+#include "frontend/gl/RenderTarget.h"
 #include "support/AllocationCounter.h"
 #include "support/BattleCrowd.h"
 
@@ -80,6 +84,17 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) frame();
     renderAllocations = 0;
     renderCpuMs = 0;
+    // The same frame every run (the warm-up is a fixed number of seeded steps).
+    if (const char* folder = std::getenv("QM_BENCH_SHOT")) {
+        RenderTarget target;
+        if (target.Create(kWidth, kHeight)) {
+            frontEnd->SyncScreen(&target);
+            frontEnd->Render(world, &target);
+            std::vector<uint8_t> pixels;
+            target.ReadPixels(pixels);
+            PngWriter::Write(std::string(folder) + "/battle_N" + std::to_string(monsters) + ".png", kWidth, kHeight, pixels);
+        }
+    }
 
     FrameTimes sum;
     long long frames = 0;

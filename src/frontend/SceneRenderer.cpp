@@ -11,6 +11,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "frontend/LevelOfDetail.h"
 #include "frontend/ViewFrustum.h"
 
 namespace qm {
@@ -62,12 +63,13 @@ float ShapeReach(const Mat4& model) {
     return 0.5f * glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + 0.5f * glm::length(Vec3(model[2]));
 }
 
-// Near to far, roughly: the crowd stands on everything, and planes (the floor) cover most of the
-// screen, so they go last and the depth test spares their pixels under bodies and walls.
-constexpr std::array<size_t, 2 * kMeshShapeCount> kDrawOrder = [] {
-    std::array<size_t, 2 * kMeshShapeCount> order{};
+// Near to far, roughly: the crowd (crowd and speck detail) stands on everything, and planes (the
+// floor) cover most of the screen, so they go last and the depth test spares their pixels under
+// bodies and walls.
+constexpr std::array<size_t, kMeshDetailCount * kMeshShapeCount> kDrawOrder = [] {
+    std::array<size_t, kMeshDetailCount * kMeshShapeCount> order{};
     size_t n = 0;
-    for (size_t s = 0; s < kMeshShapeCount; ++s) order[n++] = kMeshShapeCount + s;
+    for (size_t s = 0; s < 2 * kMeshShapeCount; ++s) order[n++] = kMeshShapeCount + s;
     for (size_t s = 0; s < kMeshShapeCount; ++s)
         if (s != static_cast<size_t>(MeshShape::Plane)) order[n++] = s;
     order[n] = static_cast<size_t>(MeshShape::Plane);
@@ -84,13 +86,13 @@ bool SceneRenderer::Init() {
     uAmbient_ = lit_.Uniform("uAmbient");
     for (size_t slot = 0; slot < kShapeSlots; ++slot)
         shapes_[slot].Sync(PrimitiveMesh(static_cast<MeshShape>(slot % kMeshShapeCount),
-                                         slot < kMeshShapeCount ? MeshDetail::Full : MeshDetail::Crowd));
+                                         static_cast<MeshDetail>(slot / kMeshShapeCount)));
     return true;
 }
 
 void SceneRenderer::AddInstance(MeshShape shape, MeshDetail detail, const MeshInstance& inst) {
     auto& list = inst.color.a < 0.999f ? transparent_ : opaque_;
-    list[static_cast<size_t>(shape) + (detail == MeshDetail::Crowd ? kMeshShapeCount : 0)].push_back(inst);
+    list[static_cast<size_t>(shape) + kMeshShapeCount * static_cast<size_t>(detail)].push_back(inst);
 }
 
 void SceneRenderer::AddShadow(const Vec3& at, float radius, float alpha) {
@@ -131,7 +133,7 @@ void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera, const ViewFr
         if (m->mesh) {
             bakedDraws_.push_back({&BakedMesh(m->mesh), inst, alpha < 0.999f});
         } else if (view.MayShow(Vec3(inst.model[3]), ShapeReach(inst.model))) {
-            AddInstance(m->shape, MeshDetail::Full, inst);
+            AddInstance(m->shape, LevelOfDetail::For(m->shape, inst.model, view, MeshDetail::Full), inst);
         } else {
             ++stats_.culled;
         }
@@ -155,7 +157,8 @@ void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera, const ViewFr
                 ++stats_.culled;
                 continue;
             }
-            AddInstance(p.shape, MeshDetail::Crowd, {partModel, ToVec4(p.color, p.color.a * alpha), {b->material.unlit ? 1.f : 0.f, 0, 0, 0}});
+            // Bodies are many and small: never finer than the crowd's detail, even up close.
+            AddInstance(p.shape, LevelOfDetail::For(p.shape, partModel, view, MeshDetail::Crowd), {partModel, ToVec4(p.color, p.color.a * alpha), {b->material.unlit ? 1.f : 0.f, 0, 0, 0}});
         }
         if (b->castShadow) {
             const Vec3 scale = b->transform().lossyScale();
@@ -229,7 +232,7 @@ void SceneRenderer::Render(World& world, int width, int height) {
     RenderSystem* rs = world.FindSystem<RenderSystem>();
     if (!camera || !rs) return;
     const Mat4 viewProjection = camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1))) * camera->viewMatrix();
-    Collect(*rs, *camera, ViewFrustum(viewProjection));
+    Collect(*rs, *camera, ViewFrustum(viewProjection, height));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

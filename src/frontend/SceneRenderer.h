@@ -57,8 +57,8 @@ private:
 
     GlShader lit_;
     int uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
-    // Index: shape, plus kMeshShapeCount for crowd detail.
-    static constexpr size_t kShapeSlots = 2 * kMeshShapeCount;
+    // Index: shape, plus kMeshShapeCount times the detail level.
+    static constexpr size_t kShapeSlots = kMeshDetailCount * kMeshShapeCount;
     std::array<GpuMesh, kShapeSlots> shapes_;
     QuadBatch quads_;
     std::unordered_map<const Mesh*, Baked> baked_;

@@ -28,6 +28,26 @@ void Mesh::AddTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVerte
     Touch();
 }
 
+void Mesh::Weld(float tolerance) {
+    const auto same = [tolerance](const Vec3& a, const Vec3& b) {
+        const Vec3 d = glm::abs(a - b);
+        return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+    };
+    std::vector<MeshVertex> kept;
+    std::vector<uint32_t> remap(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const MeshVertex& v = vertices[i];
+        const auto found = std::find_if(kept.begin(), kept.end(), [&](const MeshVertex& k) {
+            return same(k.position, v.position) && same(k.normal, v.normal);
+        });
+        remap[i] = static_cast<uint32_t>(found - kept.begin());
+        if (found == kept.end()) kept.push_back(v);
+    }
+    for (uint32_t& i : indices) i = remap[i];
+    vertices = std::move(kept);
+    Touch();
+}
+
 void Mesh::Bounds(Vec3& min, Vec3& max) const {
     if (vertices.empty()) {
         min = max = Vec3(0.f);

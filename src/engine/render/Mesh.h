@@ -23,6 +23,10 @@ public:
     // Appends `other` transformed by `m` (normals by its inverse transpose).
     void Append(const Mesh& other, const Mat4& m);
     void AddTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c);
+    // Merges vertices that agree in position and normal to within `tolerance`, keeping every
+    // triangle as it is: a renderer shades each vertex once, so seams and poles built of copies
+    // cost it work for nothing. Quadratic in the vertex count: for small built shapes.
+    void Weld(float tolerance);
     // Marks the triangles changed for whoever mirrors them.
     void Touch() { ++version_; }
     uint32_t version() const { return version_; }

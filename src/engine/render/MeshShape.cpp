@@ -15,6 +15,7 @@ struct Tess {
 };
 constexpr Tess kFull{12, 8, 4};
 constexpr Tess kCrowd{6, 4, 2};
+constexpr Tess kSpeck{6, 4, 1};
 
 // Every triangle winds so that cross(b - a, c - a) points out of the shape.
 void Quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
@@ -150,12 +151,17 @@ Mesh MakeCrystal() {
 const Mesh& PrimitiveMesh(MeshShape shape, MeshDetail detail) {
     using Set = std::array<Mesh, kMeshShapeCount>;
     auto build = [](const Tess& t) {
-        return Set{MakeBox(), MakeSphere(t), MakeCapsule(t), MakeCylinder(t), MakeCone(t), MakePlane(), MakeCrystal()};
+        Set set{MakeBox(), MakeSphere(t), MakeCapsule(t), MakeCylinder(t), MakeCone(t), MakePlane(), MakeCrystal()};
+        // The builders repeat vertices (a ring's seam, every point of a pole ring, the corners a
+        // face's two triangles share); a software rasteriser shades every vertex of a crowd.
+        for (Mesh& m : set) m.Weld(1e-5f);
+        return set;
     };
     static const Set full = build(kFull);
     static const Set crowd = build(kCrowd);
+    static const Set speck = build(kSpeck);
     const auto i = static_cast<size_t>(shape);
-    const Set& set = detail == MeshDetail::Crowd ? crowd : full;
+    const Set& set = detail == MeshDetail::Speck ? speck : detail == MeshDetail::Crowd ? crowd : full;
     return set[i < set.size() ? i : 0];
 }
 

@@ -15,8 +15,10 @@ inline constexpr std::initializer_list<const char*> kMeshShapeNames = {"Box",  "
                                                                        "Cone", "Plane",  "Crystal"};
 
 // Crowd detail has a fraction of the triangles, for the parts of bodies, which are many and small
-// on screen; full detail serves scenery and snapshots.
-enum class MeshDetail { Full, Crowd };
+// on screen; full detail serves scenery and snapshots. Speck detail rounds capsule ends with one
+// band instead of two, for parts only a few pixels across, where the two look alike.
+enum class MeshDetail { Full, Crowd, Speck };
+inline constexpr int kMeshDetailCount = 3;
 
 // Built once on first use.
 const Mesh& PrimitiveMesh(MeshShape shape, MeshDetail detail = MeshDetail::Full);

@@ -8,9 +8,9 @@ namespace {
 // Every face winds outward and agrees with its vertex normals; an inside-out shape would be
 // culled away or lit from behind in the window.
 TEST(PrimitiveMeshTest, EveryShapeWindsOutwardWithMatchingNormals) {
-    for (int i = 0; i < 2 * kMeshShapeCount; ++i) {
+    for (int i = 0; i < kMeshDetailCount * kMeshShapeCount; ++i) {
         const int s = i % kMeshShapeCount;
-        const MeshDetail detail = i < kMeshShapeCount ? MeshDetail::Full : MeshDetail::Crowd;
+        const auto detail = static_cast<MeshDetail>(i / kMeshShapeCount);
         SCOPED_TRACE(i);
         const Mesh& m = PrimitiveMesh(static_cast<MeshShape>(s), detail);
         ASSERT_GT(m.triangleCount(), 0);
@@ -70,6 +70,23 @@ TEST(PrimitiveMeshTest, CrowdDetailIsLighterWithTheSameHeight) {
         crowd.Bounds(clo, chi);
         EXPECT_NEAR(hi.y - lo.y, chi.y - clo.y, 1e-5f);
     }
+}
+
+// Specks are the same shapes as the crowd's, never heavier, and a capsule, the most common body
+// part, markedly lighter; sizes stay, so a part does not jump as its detail changes.
+TEST(PrimitiveMeshTest, SpeckDetailIsNoHeavierThanCrowdWithTheSameBounds) {
+    for (int s = 0; s < kMeshShapeCount; ++s) {
+        SCOPED_TRACE(s);
+        const Mesh& crowd = PrimitiveMesh(static_cast<MeshShape>(s), MeshDetail::Crowd);
+        const Mesh& speck = PrimitiveMesh(static_cast<MeshShape>(s), MeshDetail::Speck);
+        EXPECT_LE(speck.triangleCount(), crowd.triangleCount());
+        Vec3 lo, hi, slo, shi;
+        crowd.Bounds(lo, hi);
+        speck.Bounds(slo, shi);
+        EXPECT_NEAR(glm::length(hi - shi) + glm::length(lo - slo), 0.f, 1e-5f);
+    }
+    EXPECT_LE(PrimitiveMesh(MeshShape::Capsule, MeshDetail::Speck).triangleCount() * 3,
+              PrimitiveMesh(MeshShape::Capsule, MeshDetail::Crowd).triangleCount() * 2);
 }
 
 }  // namespace
