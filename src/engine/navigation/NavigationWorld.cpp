@@ -380,9 +380,9 @@ struct NavigationWorld::Impl {
         return true;
     }
 
-    // Walks the agent of a follower that moves itself (updatePosition off) to where its object
-    // stands, keeping its path; false when the object is farther than the agent's radius from
-    // where that walk along the mesh ends.
+    // Walks the agent along the mesh to where its object stands, keeping its path (the corridor
+    // takes in the polygons walked over); false when the object is farther than the agent's
+    // radius from where that walk ends (a teleport, or a push past a wall).
     bool TakePosition(FollowerRec& r) {
         dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
         const Vec3 p = r.f->transform().position();
@@ -391,6 +391,17 @@ struct NavigationWorld::Impl {
         const Vec3 at = V(ag.corridor.getPos());
         if (Flat(at, p) > ag.params.radius) return false;
         std::copy(&at.x, &at.x + 3, ag.npos);
+        return true;
+    }
+
+    // A follower whose object logic moved (a knockback, a pull) is walked there along the mesh
+    // and starts again from rest, as a re-placed agent would; its path and target are kept, so
+    // a push costs no re-join and no new plan. False when the walk falls short (see
+    // TakePosition): the caller re-places it.
+    bool Displace(FollowerRec& r) {
+        if (!TakePosition(r)) return false;
+        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        for (float* v : {ag.vel, ag.dvel, ag.nvel}) v[0] = v[1] = v[2] = 0.f;
         return true;
     }
 
@@ -420,10 +431,11 @@ struct NavigationWorld::Impl {
     void Sync(FollowerRec& r) {
         PathFollower& f = *r.f;
         if (r.agent >= 0) {
-            // Moved by logic (a knockback, a spawn): re-placed where it now stands. Only turned
-            // (an attacker facing its target), it keeps its place. A follower that moves itself
-            // is followed along the mesh instead, unless it left its agent far behind (a teleport).
-            if (f.updatePosition ? Moved(r) : !TakePosition(r)) Leave(r);
+            // Moved by logic (a knockback, a spawn): walked there along the mesh, or re-placed
+            // where it now stands when that falls short. Only turned (an attacker facing its
+            // target), it keeps its place. A follower that moves itself is followed along the
+            // mesh, unless it left its agent far behind (a teleport).
+            if (f.updatePosition ? Moved(r) && !Displace(r) : !TakePosition(r)) Leave(r);
         }
         if (r.agent < 0 && !Join(r)) return;
         const dtCrowdAgentParams p = ParamsOf(f);

@@ -354,6 +354,32 @@ TEST_F(NavigationTest, PooledAgentLeavesAndRejoinsWhereItsObjectStands) {
     EXPECT_LT(std::abs(f.transform().position().x + 6.f), 0.2f);
 }
 
+
+TEST_F(NavigationTest, PushedAgentKeepsItsPathUnlessThePushCrossesAnObstacle) {
+    struct Case {
+        const char* name;
+        Vec3 from, to, pushedTo;
+        int newPlans;  // a push the agent can walk along the mesh keeps its path
+    };
+    for (const Case& c : {Case{"short push on open ground", {-6, 0, -6}, {-6, 0, 6}, {-5, 0, -3.5f}, 0},
+                          Case{"push past the box", {0, 0, -3}, {0, 0, -8}, {0, 0, 3}, 1}}) {
+        SCOPED_TRACE(c.name);
+        PathFollower& f = Agent(c.name, c.from);
+        f.SetDestination(c.to);
+        Steps(40);
+        ASSERT_GT(glm::length(f.velocity()), 3.f);  // under way
+        const long long planned = nav().PathRequestCount();
+        f.transform().SetPosition(c.pushedTo);
+        Steps(1);
+        EXPECT_EQ(nav().PathRequestCount(), planned + c.newPlans);
+        EXPECT_LT(Flat(f.transform().position(), c.pushedTo), 0.2f);
+        // Starts again from rest, as it would had it just joined.
+        EXPECT_LT(glm::length(f.velocity()), 1.f);
+        EXPECT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
+        EXPECT_LE(Flat(f.transform().position(), c.to), f.endReachedDistance + 0.05f);
+        world.DestroyImmediate(&f.gameObject());
+    }
+}
 TEST_F(NavigationTest, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
     PathFollower& f = Agent("a", {0, 0, -6});
     f.SetDestination({0, 0, 13});  // 3 units past the edge
