@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -36,6 +37,8 @@ constexpr float kMinAgentSize = 0.05f;
 // step scans every slot it has, so a battle of twenty agents must not pay for two thousand.
 constexpr int kFirstCrowdSize = 32;
 constexpr int kAvoidanceQualities = 3;  // PathFollower::AvoidanceQuality
+// Half the side of the box round a point that Snap searches first for a polygon under it.
+constexpr float kPointBox = 0.05f;
 
 // Every heap allocation Recast and Detour make goes through here, so benchmarks can hold steps
 // and queries to none (their default allocator calls malloc, which operator new counting misses).
@@ -90,6 +93,7 @@ struct NavigationWorld::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
     float placementRange = 10.f;
+    float climb = -1.f;  // the one tile's climb height, for Snap's first search (< 0: not taken)
     bool dirty = true;
     int capacity = 0;        // the limit, NavMeshSettings.maxAgents
     float crowdRadius = 0.f; // the crowd's largest agent radius, for its proximity grid
@@ -176,6 +180,8 @@ struct NavigationWorld::Impl {
 
     bool MakeCrowd(const NavMeshSettings& s) {
         query.reset(dtAllocNavMeshQuery());
+        const dtNavMesh& m = *mesh;
+        climb = m.getMaxTiles() == 1 && m.getTile(0)->header ? m.getTile(0)->header->walkableClimb : -1.f;
         crowdRadius = std::max(s.agentRadius, 0.5f) * 2.f;
         if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !(crowd = NewCrowd(kFirstCrowdSize))) {
             Log::Error("Navigation: the crowd could not be set up");
@@ -263,6 +269,20 @@ struct NavigationWorld::Impl {
         const float small[3] = {near, 2.f, near};
         const float large[3] = {range, std::max(range, 2.f), range};
         float nearest[3];
+        ref = 0;
+        // Most points asked for stand on the mesh (agents, their targets). Detour takes the first
+        // polygon found that a point stands over within climb height, and every polygon it stands
+        // over lies in a box just round it, in the same order as in the near box: so that box
+        // alone gives the near search's answer, at the cost of a polygon or two instead of all
+        // those within a unit.
+        const float point = std::min(near, kPointBox);
+        const float around[3] = {point, 2.f, point};
+        bool over = false;
+        if (climb >= 0.f && dtStatusSucceed(query->findNearestPoly(&p.x, around, &filter, &ref, nearest, &over)) && ref &&
+            over && std::abs(p.y - nearest[1]) <= climb) {
+            out = V(nearest);
+            return true;
+        }
         ref = 0;
         for (const float* ext : {small, large}) {
             if (dtStatusSucceed(query->findNearestPoly(&p.x, ext, &filter, &ref, nearest)) && ref) {
