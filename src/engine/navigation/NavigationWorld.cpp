@@ -82,6 +82,7 @@ struct NavigationWorld::Impl {
         Vec3 goal{0.f};          // the destination as last requested
         Vec3 target{0.f};        // where that request was snapped on the mesh
         bool problemLogged = false;
+        bool displaced = false;  // logic moved its object since the last step (see Displace)
         dtCrowdAgentParams applied{};
     };
 
@@ -420,8 +421,7 @@ struct NavigationWorld::Impl {
     // TakePosition): the caller re-places it.
     bool Displace(FollowerRec& r) {
         if (!TakePosition(r)) return false;
-        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
-        for (float* v : {ag.vel, ag.dvel, ag.nvel}) v[0] = v[1] = v[2] = 0.f;
+        r.displaced = true;  // PrepareStep stops it
         return true;
     }
 
@@ -437,12 +437,19 @@ struct NavigationWorld::Impl {
 
     // Detour steps only walking agents but lists every agent as a neighbour: one with nowhere to
     // go is marked otherwise, so it costs no boundary, neighbour or velocity queries and no push
-    // moves it, while the walking ones still avoid it and collide with it. A walker that had no
-    // agent within its query range at the last step skips velocity sampling: with no one to
-    // avoid, sampling only blurs the desired velocity (the path already keeps off the walls).
+    // moves it, while the walking ones still avoid it and collide with it. So is one that cannot
+    // walk (speed 0: frozen), which stops where it is, keeping its path for when it may go on,
+    // and one logic has just moved (a knockback, a pull): logic moves such an object on from
+    // where it put it, so a step walked from there would be lost, and it starts again from rest
+    // anyway. A walker that had no agent within its query range at the last step skips velocity
+    // sampling: with no one to avoid, sampling only blurs the desired velocity (the path already
+    // keeps off the walls).
     void PrepareStep(FollowerRec& r) {
         dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
-        ag.state = r.requested ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+        const bool walking = r.requested && r.applied.maxSpeed > 0.f && !std::exchange(r.displaced, false);
+        if (!walking && ag.state == DT_CROWDAGENT_STATE_WALKING)
+            for (float* v : {ag.vel, ag.dvel, ag.nvel}) v[0] = v[1] = v[2] = 0.f;
+        ag.state = walking ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
         if (!(r.applied.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return;
         if (ag.nneis > 0) ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);

@@ -126,16 +126,23 @@ TEST_F(NavigationTest, TwoAgentsWithAvoidanceDoNotOverlap) {
 // one set down overlapping it walks out alone, and walkers heading for its very spot from all
 // sides crowd round it without overlapping it.
 TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
-    enum class Why { NoDestination, Held, Arrived };
-    for (Why why : {Why::NoDestination, Why::Held, Why::Arrived}) {
+    enum class Why { NoDestination, Held, Arrived, Frozen };
+    for (Why why : {Why::NoDestination, Why::Held, Why::Arrived, Why::Frozen}) {
         SCOPED_TRACE(static_cast<int>(why));
         const Vec3 spot(-5, 0, -6);
+        const Vec3 away(5, 0, -6);
         PathFollower& stander = Agent("stander", spot);
         if (why == Why::Held) {
             stander.canMove = false;
-            stander.SetDestination({5, 0, -6});
+            stander.SetDestination(away);
         }
         if (why == Why::Arrived) stander.SetDestination(spot);
+        if (why == Why::Frozen) {
+            // Frozen on its way: it has a path but no speed.
+            stander.SetDestination(away);
+            Steps(3);
+            stander.maxSpeed = 0.f;
+        }
         const long long planned = nav().PathRequestCount();
         Steps(2);
         if (why != Why::Held) {
@@ -166,6 +173,13 @@ TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
         for (PathFollower* w : walkers) {
             EXPECT_LT(Flat(w->transform().position(), spot), 2.f * stander.radius + 0.6f);  // they got there
             world.DestroyImmediate(&w->gameObject());
+        }
+        if (why == Why::Frozen) {
+            // Thawed, it walks on along the path it had.
+            const long long paths = nav().PathRequestCount();
+            stander.maxSpeed = 4.f;
+            EXPECT_TRUE(world.RunUntil([&] { return stander.reachedDestination(); }, 600));
+            EXPECT_EQ(nav().PathRequestCount(), paths);
         }
         world.DestroyImmediate(&stander.gameObject());
     }
