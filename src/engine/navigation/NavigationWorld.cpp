@@ -37,6 +37,9 @@ constexpr float kMinAgentSize = 0.05f;
 // step scans every slot it has, so a battle of twenty agents must not pay for two thousand.
 constexpr int kFirstCrowdSize = 32;
 constexpr int kAvoidanceQualities = 3;  // PathFollower::AvoidanceQuality
+// A walker casts its ray for a shortcut along its path every this many steps, not every step:
+// it walks a fraction of a unit meanwhile, and the ray cast is a good part of its step's cost.
+constexpr unsigned kVisibilityPeriod = 4;
 // Half the side of the box round a point that Snap searches first for a polygon under it.
 constexpr float kPointBox = 0.05f;
 
@@ -101,6 +104,7 @@ struct NavigationWorld::Impl {
     int inCrowd = 0;
     bool crowdFullLogged = false;
     long long pathRequests = 0;
+    unsigned stepCount = 0;  // crowd steps taken, for the agents' turns at path shortcuts
     std::array<dtPolyRef, NavigationWorld::kMaxPathCorners> pathPolys{};
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
@@ -441,15 +445,20 @@ struct NavigationWorld::Impl {
     // walk (speed 0: frozen), which stops where it is, keeping its path for when it may go on,
     // and one logic has just moved (a knockback, a pull): logic moves such an object on from
     // where it put it, so a step walked from there would be lost, and it starts again from rest
-    // anyway. A walker that had no agent within its query range at the last step skips velocity
-    // sampling: with no one to avoid, sampling only blurs the desired velocity (the path already
-    // keeps off the walls).
+    // anyway. A walker looks for a shortcut to the corner after next (a ray cast along the mesh)
+    // every kVisibilityPeriod-th step, the agents taking turns. A walker that had no agent within
+    // its query range at the last step skips velocity sampling: with no one to avoid, sampling
+    // only blurs the desired velocity (the path already keeps off the walls).
     void PrepareStep(FollowerRec& r) {
         dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
         const bool walking = r.requested && r.applied.maxSpeed > 0.f && !std::exchange(r.displaced, false);
         if (!walking && ag.state == DT_CROWDAGENT_STATE_WALKING)
             for (float* v : {ag.vel, ag.dvel, ag.nvel}) v[0] = v[1] = v[2] = 0.f;
         ag.state = walking ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+        if (r.applied.updateFlags & DT_CROWD_OPTIMIZE_VIS) {
+            if ((stepCount + static_cast<unsigned>(r.agent)) % kVisibilityPeriod == 0) ag.params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+            else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+        }
         if (!(r.applied.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return;
         if (ag.nneis > 0) ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
@@ -544,6 +553,7 @@ void NavigationWorld::FixedStep(float step) {
         if (r.agent >= 0) m.PrepareStep(r);
     }
     m.crowd->update(step, nullptr);
+    ++m.stepCount;
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
         if (r.agent >= 0) m.WriteBack(r);
