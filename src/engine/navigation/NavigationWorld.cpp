@@ -40,6 +40,9 @@ constexpr int kAvoidanceQualities = 3;  // PathFollower::AvoidanceQuality
 // A walker casts its ray for a shortcut along its path every this many steps, not every step:
 // it walks a fraction of a unit meanwhile, and the ray cast is a good part of its step's cost.
 constexpr unsigned kVisibilityPeriod = 4;
+// A follower pushed off the mesh whose walk there ended this close to the mesh's nearest point
+// stands where re-placing it would put it.
+constexpr float kSamePlace = 0.05f;
 // Half the side of the box round a point that Snap searches first for a polygon under it.
 constexpr float kPointBox = 0.05f;
 
@@ -422,9 +425,19 @@ struct NavigationWorld::Impl {
     // A follower whose object logic moved (a knockback, a pull) is walked there along the mesh
     // and starts again from rest, as a re-placed agent would; its path and target are kept, so
     // a push costs no re-join and no new plan. False when the walk falls short (see
-    // TakePosition): the caller re-places it.
+    // TakePosition) of where re-placing would put it: the caller re-places it.
     bool Displace(FollowerRec& r) {
-        if (!TakePosition(r)) return false;
+        if (!TakePosition(r)) {
+            // Pushed off the mesh (into a wall, past an edge): re-placed, it would stand at the
+            // mesh's nearest point; if the walk ended there, it stands there already.
+            dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+            const Vec3 at = V(ag.corridor.getPos());
+            dtPolyRef ref;
+            Vec3 nearest;
+            if (!Snap(r.f->transform().position(), placementRange, ref, nearest) || Flat(at, nearest) > kSamePlace)
+                return false;
+            std::copy(&at.x, &at.x + 3, ag.npos);
+        }
         r.displaced = true;  // PrepareStep stops it
         return true;
     }

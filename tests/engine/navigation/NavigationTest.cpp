@@ -375,7 +375,9 @@ TEST_F(NavigationTest, PushedAgentKeepsItsPathUnlessThePushCrossesAnObstacle) {
         Vec3 from, to, pushedTo;
         int newPlans;  // a push the agent can walk along the mesh keeps its path
     };
+    // The mesh ends about half a unit inside the ground's edge at z = -10.
     for (const Case& c : {Case{"short push on open ground", {-6, 0, -6}, {-6, 0, 6}, {-5, 0, -3.5f}, 0},
+                          Case{"push off the edge", {-6, 0, -6}, {-6, 0, 6}, {-6, 0, -10.4f}, 0},
                           Case{"push past the box", {0, 0, -3}, {0, 0, -8}, {0, 0, 3}, 1}}) {
         SCOPED_TRACE(c.name);
         PathFollower& f = Agent(c.name, c.from);
@@ -386,7 +388,10 @@ TEST_F(NavigationTest, PushedAgentKeepsItsPathUnlessThePushCrossesAnObstacle) {
         f.transform().SetPosition(c.pushedTo);
         Steps(1);
         EXPECT_EQ(nav().PathRequestCount(), planned + c.newPlans);
-        EXPECT_LT(Flat(f.transform().position(), c.pushedTo), 0.2f);
+        // Where re-placing it would put it: the mesh's nearest point.
+        Vec3 standsAt;
+        ASSERT_TRUE(nav().SamplePosition(c.pushedTo, 2.f, standsAt));
+        EXPECT_LT(Flat(f.transform().position(), standsAt), 0.06f);
         // Starts again from rest, as it would had it just joined.
         EXPECT_LT(glm::length(f.velocity()), 1.f);
         EXPECT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
