@@ -171,7 +171,7 @@ TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
         EXPECT_LT(Flat(stander.transform().position(), at), 1e-3f);
         EXPECT_GE(closest, 2.f * stander.radius - 0.1f);
         for (PathFollower* w : walkers) {
-            EXPECT_LT(Flat(w->transform().position(), spot), 2.f * stander.radius + 0.6f);  // they got there
+            EXPECT_LT(Flat(w->transform().position(), at), 2.f * stander.radius + 0.6f);  // they got there
             world.DestroyImmediate(&w->gameObject());
         }
         if (why == Why::Frozen) {
