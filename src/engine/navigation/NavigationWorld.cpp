@@ -108,6 +108,7 @@ struct NavigationWorld::Impl {
     bool crowdFullLogged = false;
     long long pathRequests = 0;
     unsigned stepCount = 0;  // crowd steps taken, for the agents' turns at path shortcuts
+    bool stepped = false;    // the crowd stepped at the last step (see FixedStep)
     std::array<dtPolyRef, NavigationWorld::kMaxPathCorners> pathPolys{};
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
@@ -462,19 +463,26 @@ struct NavigationWorld::Impl {
     // every kVisibilityPeriod-th step, the agents taking turns. A walker that had no agent within
     // its query range at the last step skips velocity sampling: with no one to avoid, sampling
     // only blurs the desired velocity (the path already keeps off the walls).
-    void PrepareStep(FollowerRec& r) {
+    // True when the crowd step has work for the agent: it walks, or its path is being planned
+    // (the crowd plans paths of agents standing this step too).
+    bool PrepareStep(FollowerRec& r) {
         dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
         const bool walking = r.requested && r.applied.maxSpeed > 0.f && !std::exchange(r.displaced, false);
         if (!walking && ag.state == DT_CROWDAGENT_STATE_WALKING)
             for (float* v : {ag.vel, ag.dvel, ag.nvel}) v[0] = v[1] = v[2] = 0.f;
         ag.state = walking ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+        const bool planning = ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                              ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                              ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
         if (r.applied.updateFlags & DT_CROWD_OPTIMIZE_VIS) {
             if ((stepCount + static_cast<unsigned>(r.agent)) % kVisibilityPeriod == 0) ag.params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
             else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
         }
-        if (!(r.applied.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return;
-        if (ag.nneis > 0) ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        if (r.applied.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+            if (ag.nneis > 0) ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        }
+        return walking || planning;
     }
 
     void Sync(FollowerRec& r) {
@@ -560,12 +568,16 @@ void NavigationWorld::FixedStep(float step) {
     if (m.activeFollowers.empty()) return;
     if (m.dirty || m.GeometryChanged()) m.Build();
     if (!m.crowd) return;
+    bool work = false;
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
         m.Sync(r);
-        if (r.agent >= 0) m.PrepareStep(r);
+        if (r.agent >= 0) work |= m.PrepareStep(r);
     }
-    m.crowd->update(step, nullptr);
+    // With every agent standing and no path being planned, the crowd step would change nothing:
+    // skipped (its fixed cost is most of a step in a battle of a few heroes).
+    m.stepped = work;
+    if (work) m.crowd->update(step, nullptr);
     ++m.stepCount;
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
@@ -614,7 +626,9 @@ long long NavigationWorld::DetourAllocations() { return g_detourAllocations.load
 int NavigationWorld::AgentCount() const { return impl_->inCrowd; }
 int NavigationWorld::Capacity() const { return impl_->capacity; }
 long long NavigationWorld::PathRequestCount() const { return impl_->pathRequests; }
-int NavigationWorld::VelocitySampleCount() const { return impl_->crowd ? impl_->crowd->getVelocitySampleCount() : 0; }
+int NavigationWorld::VelocitySampleCount() const {
+    return impl_->crowd && impl_->stepped ? impl_->crowd->getVelocitySampleCount() : 0;
+}
 
 void NavigationWorld::Register(NavGeometry& g) {
     impl_->geometry.push_back(Impl::Snapshot(g));
