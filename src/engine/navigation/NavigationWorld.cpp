@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -36,6 +37,14 @@ constexpr float kMinAgentSize = 0.05f;
 // step scans every slot it has, so a battle of twenty agents must not pay for two thousand.
 constexpr int kFirstCrowdSize = 32;
 constexpr int kAvoidanceQualities = 3;  // PathFollower::AvoidanceQuality
+// A walker casts its ray for a shortcut along its path every this many steps, not every step:
+// it walks a fraction of a unit meanwhile, and the ray cast is a good part of its step's cost.
+constexpr unsigned kVisibilityPeriod = 4;
+// A follower pushed off the mesh whose walk there ended this close to the mesh's nearest point
+// stands where re-placing it would put it.
+constexpr float kSamePlace = 0.05f;
+// Half the side of the box round a point that Snap searches first for a polygon under it.
+constexpr float kPointBox = 0.05f;
 
 // Every heap allocation Recast and Detour make goes through here, so benchmarks can hold steps
 // and queries to none (their default allocator calls malloc, which operator new counting misses).
@@ -79,6 +88,7 @@ struct NavigationWorld::Impl {
         Vec3 goal{0.f};          // the destination as last requested
         Vec3 target{0.f};        // where that request was snapped on the mesh
         bool problemLogged = false;
+        bool displaced = false;  // logic moved its object since the last step (see Displace)
         dtCrowdAgentParams applied{};
     };
 
@@ -90,12 +100,15 @@ struct NavigationWorld::Impl {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
     float placementRange = 10.f;
+    float climb = -1.f;  // the one tile's climb height, for Snap's first search (< 0: not taken)
     bool dirty = true;
     int capacity = 0;        // the limit, NavMeshSettings.maxAgents
     float crowdRadius = 0.f; // the crowd's largest agent radius, for its proximity grid
     int inCrowd = 0;
     bool crowdFullLogged = false;
     long long pathRequests = 0;
+    unsigned stepCount = 0;  // crowd steps taken, for the agents' turns at path shortcuts
+    bool stepped = false;    // the crowd stepped at the last step (see FixedStep)
     std::array<dtPolyRef, NavigationWorld::kMaxPathCorners> pathPolys{};
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
@@ -176,6 +189,8 @@ struct NavigationWorld::Impl {
 
     bool MakeCrowd(const NavMeshSettings& s) {
         query.reset(dtAllocNavMeshQuery());
+        const dtNavMesh& m = *mesh;
+        climb = m.getMaxTiles() == 1 && m.getTile(0)->header ? m.getTile(0)->header->walkableClimb : -1.f;
         crowdRadius = std::max(s.agentRadius, 0.5f) * 2.f;
         if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !(crowd = NewCrowd(kFirstCrowdSize))) {
             Log::Error("Navigation: the crowd could not be set up");
@@ -263,6 +278,20 @@ struct NavigationWorld::Impl {
         const float small[3] = {near, 2.f, near};
         const float large[3] = {range, std::max(range, 2.f), range};
         float nearest[3];
+        ref = 0;
+        // Most points asked for stand on the mesh (agents, their targets). Detour takes the first
+        // polygon found that a point stands over within climb height, and every polygon it stands
+        // over lies in a box just round it, in the same order as in the near box: so that box
+        // alone gives the near search's answer, at the cost of a polygon or two instead of all
+        // those within a unit.
+        const float point = std::min(near, kPointBox);
+        const float around[3] = {point, 2.f, point};
+        bool over = false;
+        if (climb >= 0.f && dtStatusSucceed(query->findNearestPoly(&p.x, around, &filter, &ref, nearest, &over)) && ref &&
+            over && std::abs(p.y - nearest[1]) <= climb) {
+            out = V(nearest);
+            return true;
+        }
         ref = 0;
         for (const float* ext : {small, large}) {
             if (dtStatusSucceed(query->findNearestPoly(&p.x, ext, &filter, &ref, nearest)) && ref) {
@@ -380,9 +409,9 @@ struct NavigationWorld::Impl {
         return true;
     }
 
-    // Walks the agent of a follower that moves itself (updatePosition off) to where its object
-    // stands, keeping its path; false when the object is farther than the agent's radius from
-    // where that walk along the mesh ends.
+    // Walks the agent along the mesh to where its object stands, keeping its path (the corridor
+    // takes in the polygons walked over); false when the object is farther than the agent's
+    // radius from where that walk ends (a teleport, or a push past a wall).
     bool TakePosition(FollowerRec& r) {
         dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
         const Vec3 p = r.f->transform().position();
@@ -391,6 +420,26 @@ struct NavigationWorld::Impl {
         const Vec3 at = V(ag.corridor.getPos());
         if (Flat(at, p) > ag.params.radius) return false;
         std::copy(&at.x, &at.x + 3, ag.npos);
+        return true;
+    }
+
+    // A follower whose object logic moved (a knockback, a pull) is walked there along the mesh
+    // and starts again from rest, as a re-placed agent would; its path and target are kept, so
+    // a push costs no re-join and no new plan. False when the walk falls short (see
+    // TakePosition) of where re-placing would put it: the caller re-places it.
+    bool Displace(FollowerRec& r) {
+        if (!TakePosition(r)) {
+            // Pushed off the mesh (into a wall, past an edge): re-placed, it would stand at the
+            // mesh's nearest point; if the walk ended there, it stands there already.
+            dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+            const Vec3 at = V(ag.corridor.getPos());
+            dtPolyRef ref;
+            Vec3 nearest;
+            if (!Snap(r.f->transform().position(), placementRange, ref, nearest) || Flat(at, nearest) > kSamePlace)
+                return false;
+            std::copy(&at.x, &at.x + 3, ag.npos);
+        }
+        r.displaced = true;  // PrepareStep stops it
         return true;
     }
 
@@ -406,24 +455,44 @@ struct NavigationWorld::Impl {
 
     // Detour steps only walking agents but lists every agent as a neighbour: one with nowhere to
     // go is marked otherwise, so it costs no boundary, neighbour or velocity queries and no push
-    // moves it, while the walking ones still avoid it and collide with it. A walker that had no
-    // agent within its query range at the last step skips velocity sampling: with no one to
-    // avoid, sampling only blurs the desired velocity (the path already keeps off the walls).
-    void PrepareStep(FollowerRec& r) {
+    // moves it, while the walking ones still avoid it and collide with it. So is one that cannot
+    // walk (speed 0: frozen), which stops where it is, keeping its path for when it may go on,
+    // and one logic has just moved (a knockback, a pull): logic moves such an object on from
+    // where it put it, so a step walked from there would be lost, and it starts again from rest
+    // anyway. A walker looks for a shortcut to the corner after next (a ray cast along the mesh)
+    // every kVisibilityPeriod-th step, the agents taking turns. A walker that had no agent within
+    // its query range at the last step skips velocity sampling: with no one to avoid, sampling
+    // only blurs the desired velocity (the path already keeps off the walls).
+    // True when the crowd step has work for the agent: it walks, or its path is being planned
+    // (the crowd plans paths of agents standing this step too).
+    bool PrepareStep(FollowerRec& r) {
         dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
-        ag.state = r.requested ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
-        if (!(r.applied.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return;
-        if (ag.nneis > 0) ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        const bool walking = r.requested && r.applied.maxSpeed > 0.f && !std::exchange(r.displaced, false);
+        if (!walking && ag.state == DT_CROWDAGENT_STATE_WALKING)
+            for (float* v : {ag.vel, ag.dvel, ag.nvel}) v[0] = v[1] = v[2] = 0.f;
+        ag.state = walking ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+        const bool planning = ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                              ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                              ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+        if (r.applied.updateFlags & DT_CROWD_OPTIMIZE_VIS) {
+            if ((stepCount + static_cast<unsigned>(r.agent)) % kVisibilityPeriod == 0) ag.params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+            else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+        }
+        if (r.applied.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+            if (ag.nneis > 0) ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            else ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        }
+        return walking || planning;
     }
 
     void Sync(FollowerRec& r) {
         PathFollower& f = *r.f;
         if (r.agent >= 0) {
-            // Moved by logic (a knockback, a spawn): re-placed where it now stands. Only turned
-            // (an attacker facing its target), it keeps its place. A follower that moves itself
-            // is followed along the mesh instead, unless it left its agent far behind (a teleport).
-            if (f.updatePosition ? Moved(r) : !TakePosition(r)) Leave(r);
+            // Moved by logic (a knockback, a spawn): walked there along the mesh, or re-placed
+            // where it now stands when that falls short. Only turned (an attacker facing its
+            // target), it keeps its place. A follower that moves itself is followed along the
+            // mesh, unless it left its agent far behind (a teleport).
+            if (f.updatePosition ? Moved(r) && !Displace(r) : !TakePosition(r)) Leave(r);
         }
         if (r.agent < 0 && !Join(r)) return;
         const dtCrowdAgentParams p = ParamsOf(f);
@@ -499,12 +568,17 @@ void NavigationWorld::FixedStep(float step) {
     if (m.activeFollowers.empty()) return;
     if (m.dirty || m.GeometryChanged()) m.Build();
     if (!m.crowd) return;
+    bool work = false;
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
         m.Sync(r);
-        if (r.agent >= 0) m.PrepareStep(r);
+        if (r.agent >= 0) work |= m.PrepareStep(r);
     }
-    m.crowd->update(step, nullptr);
+    // With every agent standing and no path being planned, the crowd step would change nothing:
+    // skipped (its fixed cost is most of a step in a battle of a few heroes).
+    m.stepped = work;
+    if (work) m.crowd->update(step, nullptr);
+    ++m.stepCount;
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
         if (r.agent >= 0) m.WriteBack(r);
@@ -552,7 +626,9 @@ long long NavigationWorld::DetourAllocations() { return g_detourAllocations.load
 int NavigationWorld::AgentCount() const { return impl_->inCrowd; }
 int NavigationWorld::Capacity() const { return impl_->capacity; }
 long long NavigationWorld::PathRequestCount() const { return impl_->pathRequests; }
-int NavigationWorld::VelocitySampleCount() const { return impl_->crowd ? impl_->crowd->getVelocitySampleCount() : 0; }
+int NavigationWorld::VelocitySampleCount() const {
+    return impl_->crowd && impl_->stepped ? impl_->crowd->getVelocitySampleCount() : 0;
+}
 
 void NavigationWorld::Register(NavGeometry& g) {
     impl_->geometry.push_back(Impl::Snapshot(g));

@@ -126,16 +126,23 @@ TEST_F(NavigationTest, TwoAgentsWithAvoidanceDoNotOverlap) {
 // one set down overlapping it walks out alone, and walkers heading for its very spot from all
 // sides crowd round it without overlapping it.
 TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
-    enum class Why { NoDestination, Held, Arrived };
-    for (Why why : {Why::NoDestination, Why::Held, Why::Arrived}) {
+    enum class Why { NoDestination, Held, Arrived, Frozen };
+    for (Why why : {Why::NoDestination, Why::Held, Why::Arrived, Why::Frozen}) {
         SCOPED_TRACE(static_cast<int>(why));
         const Vec3 spot(-5, 0, -6);
+        const Vec3 away(5, 0, -6);
         PathFollower& stander = Agent("stander", spot);
         if (why == Why::Held) {
             stander.canMove = false;
-            stander.SetDestination({5, 0, -6});
+            stander.SetDestination(away);
         }
         if (why == Why::Arrived) stander.SetDestination(spot);
+        if (why == Why::Frozen) {
+            // Frozen on its way: it has a path but no speed.
+            stander.SetDestination(away);
+            Steps(3);
+            stander.maxSpeed = 0.f;
+        }
         const long long planned = nav().PathRequestCount();
         Steps(2);
         if (why != Why::Held) {
@@ -164,8 +171,15 @@ TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
         EXPECT_LT(Flat(stander.transform().position(), at), 1e-3f);
         EXPECT_GE(closest, 2.f * stander.radius - 0.1f);
         for (PathFollower* w : walkers) {
-            EXPECT_LT(Flat(w->transform().position(), spot), 2.f * stander.radius + 0.6f);  // they got there
+            EXPECT_LT(Flat(w->transform().position(), at), 2.f * stander.radius + 0.6f);  // they got there
             world.DestroyImmediate(&w->gameObject());
+        }
+        if (why == Why::Frozen) {
+            // Thawed, it walks on along the path it had.
+            const long long paths = nav().PathRequestCount();
+            stander.maxSpeed = 4.f;
+            EXPECT_TRUE(world.RunUntil([&] { return stander.reachedDestination(); }, 600));
+            EXPECT_EQ(nav().PathRequestCount(), paths);
         }
         world.DestroyImmediate(&stander.gameObject());
     }
@@ -354,6 +368,37 @@ TEST_F(NavigationTest, PooledAgentLeavesAndRejoinsWhereItsObjectStands) {
     EXPECT_LT(std::abs(f.transform().position().x + 6.f), 0.2f);
 }
 
+
+TEST_F(NavigationTest, PushedAgentKeepsItsPathUnlessThePushCrossesAnObstacle) {
+    struct Case {
+        const char* name;
+        Vec3 from, to, pushedTo;
+        int newPlans;  // a push the agent can walk along the mesh keeps its path
+    };
+    // The mesh ends about half a unit inside the ground's edge at z = -10.
+    for (const Case& c : {Case{"short push on open ground", {-6, 0, -6}, {-6, 0, 6}, {-5, 0, -3.5f}, 0},
+                          Case{"push off the edge", {-6, 0, -6}, {-6, 0, 6}, {-6, 0, -10.4f}, 0},
+                          Case{"push past the box", {0, 0, -3}, {0, 0, -8}, {0, 0, 3}, 1}}) {
+        SCOPED_TRACE(c.name);
+        PathFollower& f = Agent(c.name, c.from);
+        f.SetDestination(c.to);
+        Steps(40);
+        ASSERT_GT(glm::length(f.velocity()), 3.f);  // under way
+        const long long planned = nav().PathRequestCount();
+        f.transform().SetPosition(c.pushedTo);
+        Steps(1);
+        EXPECT_EQ(nav().PathRequestCount(), planned + c.newPlans);
+        // Where re-placing it would put it: the mesh's nearest point.
+        Vec3 standsAt;
+        ASSERT_TRUE(nav().SamplePosition(c.pushedTo, 2.f, standsAt));
+        EXPECT_LT(Flat(f.transform().position(), standsAt), 0.06f);
+        // Starts again from rest, as it would had it just joined.
+        EXPECT_LT(glm::length(f.velocity()), 1.f);
+        EXPECT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
+        EXPECT_LE(Flat(f.transform().position(), c.to), f.endReachedDistance + 0.05f);
+        world.DestroyImmediate(&f.gameObject());
+    }
+}
 TEST_F(NavigationTest, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
     PathFollower& f = Agent("a", {0, 0, -6});
     f.SetDestination({0, 0, 13});  // 3 units past the edge
