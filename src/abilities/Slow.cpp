@@ -2,15 +2,6 @@
 
 #include "actors/Actor.h"
 #include "engine/animation/Animator.h"
-#include "engine/navigation/PathFollower.h"
-
-namespace {
-// The speed a slow works on: the follower's when the actor has one (monsters, sub heroes).
-float& MoveSpeedOf(Actor& actor) {
-    if (qm::PathFollower* path = actor._aiPath.Get()) return path->maxSpeed;
-    return actor._moveSpeed;
-}
-}  // namespace
 
 void Slow::SaveAndScale(float moveFactor, float animFactor) {
     Actor* target = Target();

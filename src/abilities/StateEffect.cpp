@@ -5,6 +5,7 @@
 #include "core/EffectPool.h"
 #include "core/VfxEffect.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/PathFollower.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -52,3 +53,8 @@ qm::GameObject* StateEffect::CreateEffect(const std::string& name, qm::Vec3 crea
 }
 
 Actor* StateEffect::Target() const { return _target.Get(); }
+
+float& StateEffect::MoveSpeedOf(Actor& actor) {
+    if (qm::PathFollower* path = actor._aiPath.Get()) return path->maxSpeed;
+    return actor._moveSpeed;
+}

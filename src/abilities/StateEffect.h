@@ -67,4 +67,7 @@ public:
 
 protected:
     Actor* Target() const;
+    // The speed a slow or a stun works on: the follower's when the actor has one (monsters, sub
+    // heroes: they walk at it), else the actor's own.
+    static float& MoveSpeedOf(Actor& actor);
 };

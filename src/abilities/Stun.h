@@ -1,5 +1,5 @@
 #pragma once
-// A stun: no movement and state CC for its time. No request makes one today (the factory has no
+// A stun: no movement (the follower stopped where there is one) and state CC for its time. No request makes one today (the factory has no
 // entry for Stun); a Stun started directly behaves like this.
 #include "abilities/StateEffect.h"
 

@@ -205,6 +205,22 @@ TEST_F(StateEffectTest, AStunHoldsItsTargetInCCAndLetsItGoUnlessItDied) {
     EXPECT_EQ(target._actorState, ActorState::CC);  // a dead target keeps its state
 }
 
+// A monster walks at its follower's speed: a stun that zeroed only the actor's own speed left it
+// walking with the crowd while it stood in CC.
+TEST_F(StateEffectTest, AStunnedMonsterStandsStillUntilTheStunEnds) {
+    EnemyActor& monster = MakeMonster(Vec3(0.f), 4.f);
+    monster._moveSpeed = 4.f;
+    monster.SetState(ActorState::Idle);
+    Stun stun;
+    stun._duration = 1.f;
+    stun.StartEffect(&monster);
+    EXPECT_EQ(monster._actorState, ActorState::CC);
+    EXPECT_FLOAT_EQ(Speed(monster), 0.f);
+    stun.FinishEffect();
+    EXPECT_FLOAT_EQ(Speed(monster), 4.f);
+    EXPECT_EQ(monster._actorState, ActorState::Idle);
+}
+
 TEST_F(StateEffectTest, AMeteoEffectThatLeavesWhileItBeginsStillEndsByItsTime) {
     Actor& hero = MakeBody(Vec3(0.f), AllianceType::Player);
     AddIce(hero, 0.1f, StateEffectType::Meteo);
