@@ -1,24 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "core/EffectPool.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "support/CountingNew.h"
 #include "support/TestWorld.h"
 
-// Counts every allocation of this test program, so a test can hold a warm pool to "renting and
-// returning allocate nothing".
-namespace {
-long g_allocations = 0;
-}
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Every allocation of this test program is counted (support/CountingNew.h), so a test can hold
+// a warm pool to "renting and returning allocate nothing".
 
 namespace {
 
@@ -44,9 +32,9 @@ TEST_F(PoolAllocationTest, AWarmPoolRentsAndReturnsWithoutAllocating) {
         world.Step(1.f / 60.f);  // as in play: a few rentals per frame
     };
     for (int i = 0; i < 4; ++i) cycle();  // warm: engine lists and queues at their size
-    const long before = g_allocations;
+    const long before = qm::test::Allocations();
     for (int i = 0; i < 1000; ++i) cycle();
-    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(qm::test::Allocations() - before, 0);
 }
 
 }  // namespace

@@ -1,24 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "support/CountingNew.h"
 #include "support/TestWorld.h"
 
-// Counts every allocation of this test program, so a test can hold the routine runner to
-// "a new record of waits at once seldom allocates".
-namespace {
-long g_allocations = 0;
-}
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Every allocation of this test program is counted (support/CountingNew.h), so a test can hold
+// the routine runner to "a new record of waits at once seldom allocates".
 
 namespace qm {
 namespace {
@@ -38,13 +27,13 @@ TEST_F(RoutineAllocationTest, EverMoreRoutinesWaitingAtOnceAllocateOnlyAtDoublin
     world.RunFrames(10);
     // Waves of 1, 2, ... 300 routines waiting at once, each a new record: the crowd growing
     // through a battle. Frames one at a time would allocate at least once per new frame.
-    const long before = g_allocations;
+    const long before = qm::test::Allocations();
     for (int wave = 1; wave <= 300; ++wave) {
         for (int i = 0; i < wave; ++i) w.StartRoutine(w.Delay(0.05f));
         world.RunFrames(6);  // 0.1 s at the test world's step: every wait of the wave is over
         ASSERT_EQ(world.routines().LiveCount(), 0) << "wave " << wave;
     }
-    EXPECT_LE(g_allocations - before, 40);
+    EXPECT_LE(qm::test::Allocations() - before, 40);
 }
 
 }  // namespace

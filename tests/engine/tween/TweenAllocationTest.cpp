@@ -1,25 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "support/CountingNew.h"
 #include "support/TestWorld.h"
 
-// Counts every allocation of this test program, so a test can hold warm tweens to "making and
-// playing them allocates nothing".
-namespace {
-long g_allocations = 0;
-}
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Every allocation of this test program is counted (support/CountingNew.h), so a test can hold
+// warm tweens to "making and playing them allocates nothing".
 
 namespace qm {
 namespace {
@@ -51,13 +40,13 @@ TEST_F(TweenAllocationTest, SequencesOnRecordsThatNeverHeldOneAllocateNothing) {
     world.RunFrames(10);
     ASSERT_EQ(TweenSystem::Find()->LiveCount(), 0);
 
-    const long before = g_allocations;
+    const long before = qm::test::Allocations();
     KnockAll();
     world.RunFrames(20);  // past the end: every sequence completed and was killed
     EXPECT_EQ(TweenSystem::Find()->LiveCount(), 0);
     KnockAll();  // again, on records that were steps the first time
     world.RunFrames(20);
-    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(qm::test::Allocations() - before, 0);
     // Moved to x = 1 by the warm-up, then one unit per knock-back.
     for (GameObject* o : crowd) EXPECT_NEAR(o->transform().position().x, 3.f, 1e-4f);
 }
