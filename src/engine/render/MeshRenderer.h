@@ -3,6 +3,7 @@
 // code (a pose snapshot). Casts a soft blob shadow on the ground unless told not to.
 #include <memory>
 
+#include "engine/render/ListRoom.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshShape.h"
 #include "engine/scene/Component.h"
@@ -23,6 +24,9 @@ public:
     void OnDisable() override;
 
     const Mesh& GetMesh() const { return mesh ? *mesh : PrimitiveMesh(shape); }
+
+private:
+    ListRoom<MeshRenderer> room_;
 };
 
 }  // namespace qm

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/render/BodyFigure.h"
+#include "engine/render/ListRoom.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
@@ -45,6 +46,7 @@ private:
     float stateTime_ = 0.f;
     mutable Handle<Animator> animator_;
     mutable bool animatorSought_ = false;
+    ListRoom<SkinnedMeshRenderer> room_;
 };
 
 }  // namespace qm
