@@ -39,6 +39,8 @@ public:
     void CurrentPose(BodyPose& out) const;
     // Writes the current pose into `out` (cleared first; its storage is reused).
     void BakeMesh(Mesh& out) const;
+    // Writes `pose` into `out` the same way (what BakeMesh does with the current pose).
+    static void BakePose(const BodyPose& pose, Mesh& out);
 
 private:
     const Animator* FindAnimator() const;
