@@ -130,8 +130,8 @@ void SceneRenderer::Collect(RenderSystem& rs, const Camera& camera, const ViewFr
         if (alpha <= 0.f) continue;
         const Transform& t = m->transform();
         const MeshInstance inst{t.localToWorld(), ToVec4(m->material.color, alpha), {m->material.unlit ? 1.f : 0.f, 0, 0, 0}};
-        if (m->mesh) {
-            bakedDraws_.push_back({&BakedMesh(m->mesh), inst, alpha < 0.999f});
+        if (const auto& custom = m->CustomMesh()) {
+            bakedDraws_.push_back({&BakedMesh(custom), inst, alpha < 0.999f});
         } else if (view.MayShow(Vec3(inst.model[3]), ShapeReach(inst.model))) {
             AddInstance(m->shape, LevelOfDetail::For(m->shape, inst.model, view, MeshDetail::Full), inst);
         } else {

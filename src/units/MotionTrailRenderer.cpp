@@ -28,13 +28,20 @@ void MotionTrailRenderer::OnEnable() {
     StartRoutine(Fade());
 }
 
+void MotionTrailRenderer::Freeze(qm::MeshRenderer& shown) {
+    const qm::SkinnedMeshRenderer* body = SkinMesh.Get();
+    if (!body) return;
+    if (!BakedMeshResult) BakedMeshResult = std::make_shared<qm::Mesh>();
+    // The pose of this moment, baked into the mesh (its storage reused) only when first drawn:
+    // nobody draws a headless run's ghosts.
+    qm::BodyPose pose;
+    body->CurrentPose(pose);
+    shown.ShowPose(pose, BakedMeshResult);
+}
+
 qm::Routine MotionTrailRenderer::Fade() {
     qm::MeshRenderer* shown = GetComponent<qm::MeshRenderer>();
-    if (const qm::SkinnedMeshRenderer* body = SkinMesh.Get()) {
-        if (!BakedMeshResult) BakedMeshResult = std::make_shared<qm::Mesh>();
-        body->BakeMesh(*BakedMeshResult);  // reuses the mesh's storage after the first bake
-        if (shown) shown->mesh = BakedMeshResult;
-    }
+    if (shown) Freeze(*shown);
     // Counted in double: with the defaults the property takes the 11 values 0, 0.1, ... 1.0 and
     // the ghost is free 1.1 s after it was placed.
     double e = 0.0;

@@ -1,8 +1,9 @@
 #pragma once
-// One ghost of a motion trail: on activation it bakes SkinMesh's current pose into its own mesh
-// (created on first use, then reused), shows it through the MeshRenderer on its object, steps the
-// material float ValueName from 0 by ValueDetail every ValueTimeDelay seconds while it stays below
-// 1.1, then deactivates itself and is free again. The spawner sets every field before activating.
+// One ghost of a motion trail: on activation it freezes SkinMesh's current pose and shows it
+// through the MeshRenderer on its object (baked into its own mesh, created on first use and then
+// reused, when the window first draws it), steps the material float ValueName from 0 by
+// ValueDetail every ValueTimeDelay seconds while it stays below 1.1, then deactivates itself and
+// is free again. The spawner sets every field before activating.
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 namespace qm {
 class Mesh;
+class MeshRenderer;
 class SkinnedMeshRenderer;
 }  // namespace qm
 
@@ -33,5 +35,6 @@ public:
     void OnEnable() override;
 
 private:
+    void Freeze(qm::MeshRenderer& shown);
     qm::Routine Fade();
 };

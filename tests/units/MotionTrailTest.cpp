@@ -99,18 +99,51 @@ TEST_F(MotionTrailTest, AGhostKeepsThePoseAndPlaceOfTheMomentItWasPlaced) {
     ASSERT_TRUE(shown->mesh);
     qm::Mesh expected;
     skin->BakeMesh(expected);
-    ASSERT_EQ(shown->mesh->vertices.size(), expected.vertices.size());
-    const qm::Vec3 before = shown->mesh->vertices[5].position;
+    ASSERT_EQ(shown->GetMesh().vertices.size(), expected.vertices.size());
+    const qm::Vec3 before = shown->GetMesh().vertices[5].position;
     EXPECT_EQ(before, expected.vertices[5].position);
     EXPECT_EQ(ghost.transform().position(), qm::Vec3(1.f, 0.f, 2.f));
 
     body.transform().SetPosition(qm::Vec3(4.f, 0.f, 0.f));  // the hero dashes on and strides
     skin->AdvancePose(0.3f);
     Run(0.2f);
-    EXPECT_EQ(shown->mesh->vertices[5].position, before);
+    EXPECT_EQ(shown->GetMesh().vertices[5].position, before);
     EXPECT_EQ(ghost.transform().position(), qm::Vec3(1.f, 0.f, 2.f));
     skin->BakeMesh(expected);
     EXPECT_NE(expected.vertices[5].position, before);  // the live body did move
+}
+
+// Nothing draws a headless run, so a ghost bakes nothing until the window asks for its mesh;
+// asked late, it still shows the pose of the moment it was placed, and a reused slot shows its
+// new placement rather than the old bake.
+TEST_F(MotionTrailTest, AGhostBakesOnlyWhenDrawnYetShowsThePoseOfItsPlacement) {
+    auto* skin = body.GetComponent<qm::SkinnedMeshRenderer>();
+    skin->SetPoseState("Run");
+    skin->AdvancePose(0.2f);
+    qm::Mesh placed;
+    skin->BakeMesh(placed);
+    trail->SetEnabled(true);
+    trail->SetEnabled(false);
+    const auto* shown = spawner.GetChild(1)->GetComponent<qm::MeshRenderer>();
+    ASSERT_TRUE(shown->mesh);
+    skin->AdvancePose(0.3f);  // the hero strides on
+    Run(0.2f);
+    EXPECT_TRUE(shown->mesh->vertices.empty());  // not baked while nobody looked
+
+    const qm::Mesh& drawn = shown->GetMesh();
+    ASSERT_EQ(drawn.vertices.size(), placed.vertices.size());
+    for (size_t i = 0; i < placed.vertices.size(); ++i)
+        ASSERT_EQ(drawn.vertices[i].position, placed.vertices[i].position) << "vertex " << i;
+
+    Run(1.f);  // the ghost is free again
+    ASSERT_FALSE(spawner.GetChild(1)->activeSelf());
+    qm::Mesh replaced;
+    skin->BakeMesh(replaced);
+    ASSERT_NE(replaced.vertices[5].position, placed.vertices[5].position);
+    trail->SetEnabled(true);  // the same slot, placed again
+    trail->SetEnabled(false);
+    ASSERT_TRUE(spawner.GetChild(1)->activeSelf());
+    EXPECT_EQ(shown->GetMesh().vertices[5].position, replaced.vertices[5].position);
 }
 
 TEST_F(MotionTrailTest, SwitchingOnAgainRestartsSpawningAtOnceAndLeavesFadingGhostsAlone) {

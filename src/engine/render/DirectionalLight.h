@@ -2,6 +2,7 @@
 // The scene's sun: it shines along its object's forward. Ambient lifts the shadowed sides so
 // silhouettes stay readable from the top-down camera.
 #include "engine/core/Math.h"
+#include "engine/render/ListRoom.h"
 #include "engine/scene/Component.h"
 
 namespace qm {
@@ -17,6 +18,9 @@ public:
     void OnDisable() override;
 
     Vec3 direction() const { return transform().forward(); }
+
+private:
+    ListRoom<DirectionalLight> room_;
 };
 
 }  // namespace qm

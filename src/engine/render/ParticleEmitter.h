@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/ListRoom.h"
 #include "engine/scene/Component.h"
 
 namespace qm {
@@ -73,6 +74,7 @@ private:
     float distanceCarry_ = 0.f;
     Vec3 lastPosition_{0.f};
     uint32_t seed_ = 0;
+    ListRoom<ParticleEmitter> room_;
 };
 
 }  // namespace qm

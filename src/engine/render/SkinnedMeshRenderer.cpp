@@ -67,6 +67,10 @@ void SkinnedMeshRenderer::CurrentPose(BodyPose& out) const {
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     BodyPose pose;
     CurrentPose(pose);
+    BakePose(pose, out);
+}
+
+void SkinnedMeshRenderer::BakePose(const BodyPose& pose, Mesh& out) {
     out.Clear();
     for (int i = 0; i < pose.count; ++i) {
         const BodyPart& p = pose.parts[static_cast<size_t>(i)];

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/render/BodyFigure.h"
+#include "engine/render/ListRoom.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
@@ -38,6 +39,8 @@ public:
     void CurrentPose(BodyPose& out) const;
     // Writes the current pose into `out` (cleared first; its storage is reused).
     void BakeMesh(Mesh& out) const;
+    // Writes `pose` into `out` the same way (what BakeMesh does with the current pose).
+    static void BakePose(const BodyPose& pose, Mesh& out);
 
 private:
     const Animator* FindAnimator() const;
@@ -45,6 +48,7 @@ private:
     float stateTime_ = 0.f;
     mutable Handle<Animator> animator_;
     mutable bool animatorSought_ = false;
+    ListRoom<SkinnedMeshRenderer> room_;
 };
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/ListRoom.h"
 #include "engine/scene/Component.h"
 
 namespace qm {
@@ -30,6 +31,7 @@ public:
 
 private:
     mutable bool warned_ = false;
+    ListRoom<SpriteRenderer> room_;
 };
 
 }  // namespace qm

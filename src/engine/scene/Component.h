@@ -69,6 +69,7 @@ private:
     friend class World;
     friend class TemplateCloner;
     friend class ComponentCast;
+    template <class T> friend class ComponentList;
     static constexpr uint32_t kNoTypeIndex = UINT32_MAX;
     GameObject* owner_ = nullptr;
     mutable uint32_t typeIndex_ = kNoTypeIndex;  // ComponentCast's number of the most-derived type
@@ -81,6 +82,7 @@ private:
     bool listed_ = false;       // in its order's tick lists (enabled)
     int tickIndex_[3] = {-1, -1, -1};  // slot in each pass's list of its order, -1 outside it
     int tickOrder_ = 0;         // the execution order it was enabled with
+    int listSlot_ = -1;         // index in its kind's ComponentList while enabled, -1 outside it
 };
 
 }  // namespace qm

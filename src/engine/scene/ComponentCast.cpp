@@ -1,9 +1,11 @@
 #include "engine/scene/ComponentCast.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <unordered_map>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace qm {
 namespace {
@@ -20,6 +22,10 @@ uint32_t ComponentCast::Assign(const Component& c) {
     const auto [it, added] = numbers.try_emplace(&typeid(c), static_cast<uint32_t>(numbers.size()));
     c.typeIndex_ = it->second;
     return it->second;
+}
+
+size_t ComponentCast::TableSize(uint32_t type) {
+    return std::max<size_t>(static_cast<size_t>(type) + 1, ComponentRegistry::Count());
 }
 
 uint32_t ComponentCast::TypeCount() { return static_cast<uint32_t>(Numbers().size()); }

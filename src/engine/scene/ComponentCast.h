@@ -7,7 +7,9 @@
 // first time it is asked about, and each target type keeps, per such number, what dynamic_cast
 // answered the first time: no match, or the offset from the Component to the T inside it (fixed
 // for a most-derived type, multiple bases and cross-casts included). Answers are the same as
-// dynamic_cast's; the tables grow only when a new type is first seen. One thread, like the scene.
+// dynamic_cast's. A table is sized for every registered type when first needed, so it grows only
+// for a type numbered beyond them. One thread, like the scene.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -55,6 +57,10 @@ private:
     static constexpr int32_t kNoMatch = INT32_MIN + 1;
 
     static uint32_t Assign(const Component& c);
+    // A table's length once it must hold `type`: room for every registered component type at
+    // once, so a type first cast mid-battle (a trigger meeting a new kind of object) finds its
+    // slot without the table growing.
+    static size_t TableSize(uint32_t type);
     template <class U> static std::vector<int32_t>& Verdicts() {
         static std::vector<int32_t> verdicts;
         return verdicts;
@@ -62,7 +68,7 @@ private:
     template <class U, class C> [[gnu::noinline]] static U* Learn(C* c, uint32_t type) {
         U* t = dynamic_cast<U*>(c);
         std::vector<int32_t>& verdicts = Verdicts<U>();
-        if (type >= verdicts.size()) verdicts.resize(type + 1, kUnknown);
+        if (type >= verdicts.size()) verdicts.resize(TableSize(type), kUnknown);
         verdicts[type] = t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : kNoMatch;
         return t;
     }

@@ -48,7 +48,8 @@ const ComponentType* ComponentRegistry::Of(const Component& c) {
     if (number < t.byNumber.size() && t.byNumber[number].resolved) return t.byNumber[number].type;
     auto it = t.byType.find(std::type_index(typeid(c)));
     const ComponentType* type = it == t.byType.end() ? nullptr : it->second;
-    if (number >= t.byNumber.size()) t.byNumber.resize(number + 1);
+    // Room for every registered type at once, like ComponentCast's tables.
+    if (number >= t.byNumber.size()) t.byNumber.resize(std::max<size_t>(number + 1, t.byName.size()));
     t.byNumber[number] = {true, type};
     return type;
 }
@@ -74,6 +75,8 @@ bool ComponentRegistry::SetExecutionOrder(std::string_view name, int order) {
 void ComponentRegistry::ResetExecutionOrders() {
     for (auto& [name, type] : T().byName) type.executionOrder = type.classOrder;
 }
+
+size_t ComponentRegistry::Count() { return T().byName.size(); }
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> names;

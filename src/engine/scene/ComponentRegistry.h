@@ -63,6 +63,8 @@ public:
     static const ComponentType* Find(std::string_view name);
     static const ComponentType* Of(const Component& c);
     static std::vector<std::string> Names();
+    // How many types are registered.
+    static size_t Count();
 
     // The order a component ticks in (0 for unregistered types).
     static int ExecutionOrderOf(const Component& c);
