@@ -66,6 +66,25 @@ TEST_F(ResizeTest, GrownAndShrunkShapesMeetTriggersAndRaysAtTheirNewSize) {
     }
 }
 
+// A size field set by logic moves nothing, yet the shape's new size counts from the next step.
+TEST_F(ResizeTest, ASizeFieldSetWithoutAMoveCountsFromTheNextStep) {
+    for (Holder holder : {kLoose, kKinematicBody}) {
+        SCOPED_TRACE(holder == kLoose ? "loose" : "on a body");
+        const Vec3 base(holder == kLoose ? 0.f : 30.f, 0, 0);
+        GameObject& shape = Shape(0, holder, base);
+        GameObject& sensor = Ball("sensor", base + Vec3(0, 0, 1.2f), 0.2f, true);
+        Steps(2);
+        shape.GetComponent<SphereCollider>()->radius = 1.5f;
+        Steps(1);
+        EXPECT_EQ(Probe(sensor).Count("enter:shape"), 1);
+        EXPECT_NEAR(NearestFromLeft(base), -1.5f, 0.02f);
+        shape.GetComponent<SphereCollider>()->radius = 0.5f;
+        Steps(1);
+        EXPECT_EQ(Probe(sensor).Count("exit:shape"), 1);
+        EXPECT_NEAR(NearestFromLeft(base), -0.5f, 0.02f);
+    }
+}
+
 // A collider resized while out of play (a pooled monster returned mid-squash) comes back at the
 // size it has then.
 TEST_F(ResizeTest, ResizedWhileDisabledComesBackAtItsNewSize) {
