@@ -462,25 +462,53 @@ struct PhysicsWorld::Impl {
         return s;
     }
 
+    // A shape of the spec's class, sized by Resize.
     static std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& s) {
+        std::unique_ptr<btCollisionShape> shape;
         switch (s.kind) {
-            case ShapeSpec::Sphere: return std::make_unique<btSphereShape>(s.size.x);
+            case ShapeSpec::Sphere: shape = std::make_unique<btSphereShape>(1.f); break;
+            case ShapeSpec::Box: shape = std::make_unique<btBoxShape>(btVector3(1.f, 1.f, 1.f)); break;
+            case ShapeSpec::Capsule:
+                if (s.axis == 0)
+                    shape = std::make_unique<btCapsuleShapeX>(1.f, 1.f);
+                else if (s.axis == 2)
+                    shape = std::make_unique<btCapsuleShapeZ>(1.f, 1.f);
+                else
+                    shape = std::make_unique<btCapsuleShape>(1.f, 1.f);
+                break;
+            case ShapeSpec::Cylinder: shape = std::make_unique<btCylinderShape>(btVector3(1.f, 1.f, 1.f)); break;
+        }
+        if (shape) Resize(*shape, s);
+        return shape;
+    }
+
+    // Gives a shape of the spec's class (kind and axis) the spec's size, field for field as a
+    // shape built at that size: a squash tween resizes a monster every frame, and a shape kept
+    // keeps its object in Bullet (no re-insertion, no new proxy, pairs kept).
+    static void Resize(btCollisionShape& shape, const ShapeSpec& s) {
+        switch (s.kind) {
+            case ShapeSpec::Sphere: static_cast<btSphereShape&>(shape) = btSphereShape(s.size.x); return;
             case ShapeSpec::Box: {
-                auto box = std::make_unique<btBoxShape>(Bt(s.size));
-                box->setMargin(std::min({kBoxMargin, s.size.x, s.size.y, s.size.z}));
-                return box;
+                btBoxShape box(Bt(s.size));
+                box.setMargin(std::min({kBoxMargin, s.size.x, s.size.y, s.size.z}));
+                static_cast<btBoxShape&>(shape) = box;
+                return;
             }
             case ShapeSpec::Capsule:
-                if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.size.x, 2.f * s.size.y);
-                if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.size.x, 2.f * s.size.y);
-                return std::make_unique<btCapsuleShape>(s.size.x, 2.f * s.size.y);
+                if (s.axis == 0)
+                    static_cast<btCapsuleShapeX&>(shape) = btCapsuleShapeX(s.size.x, 2.f * s.size.y);
+                else if (s.axis == 2)
+                    static_cast<btCapsuleShapeZ&>(shape) = btCapsuleShapeZ(s.size.x, 2.f * s.size.y);
+                else
+                    static_cast<btCapsuleShape&>(shape) = btCapsuleShape(s.size.x, 2.f * s.size.y);
+                return;
             case ShapeSpec::Cylinder: {
-                auto cylinder = std::make_unique<btCylinderShape>(btVector3(s.size.x, s.size.y, s.size.x));
-                cylinder->setMargin(std::min({kBoxMargin, s.size.x, s.size.y}));
-                return cylinder;
+                btCylinderShape cylinder(btVector3(s.size.x, s.size.y, s.size.x));
+                cylinder.setMargin(std::min({kBoxMargin, s.size.x, s.size.y}));
+                static_cast<btCylinderShape&>(shape) = cylinder;
+                return;
             }
         }
-        return nullptr;
     }
 
     // The world pose of a collider's shape; false (logged once) when the object's pose is not finite.
@@ -503,18 +531,39 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    // Rebuilds the shape when the collider's size or world scale changed; true if it did.
-    bool RefreshShape(ColliderRec& r) {
+    enum class Reshape { kSame, kResized, kRebuilt };
+    // Follows the collider's size and world scale: the shape is resized in place while its kind
+    // and axis stay, and rebuilt (its object to be re-inserted) when they change.
+    Reshape RefreshShape(ColliderRec& r) {
         const ShapeSpec spec = r.c->Spec(r.scale);
-        if (r.shape && spec == r.spec) return false;
-        if (r.parked) RemoveLoose(r);  // the parked object holds the shape about to go
+        if (r.shape && spec == r.spec) return Reshape::kSame;
+        const bool keep = r.shape && spec.kind == r.spec.kind && spec.axis == r.spec.axis;
+        if (r.parked && !keep) RemoveLoose(r);  // the parked object holds the shape about to go
         r.spec = spec;
         const ShapeSpec valid = Validated(*r.c, spec);
-        r.shape = MakeShape(valid);
+        if (keep)
+            Resize(*r.shape, valid);
+        else
+            r.shape = MakeShape(valid);
         r.reach = valid.kind == ShapeSpec::Box        ? std::min({valid.size.x, valid.size.y, valid.size.z})
                   : valid.kind == ShapeSpec::Cylinder ? std::min(valid.size.x, valid.size.y)
                                                       : valid.size.x;
-        return true;
+        return keep ? Reshape::kResized : Reshape::kRebuilt;
+    }
+
+    // A shape resized in place: its object's box goes to the broadphase at the next pass (a
+    // shape set counts in the update revision), a body takes its new inertia and sweep sizes.
+    // A parked object sends its box when it comes back.
+    void Resized(ColliderRec& r) {
+        if (r.loose) {
+            r.object->setCollisionShape(r.shape.get());
+            world.Touched(*r.object);
+        } else if (r.body >= 0 && bodies[static_cast<size_t>(r.body)].inWorld) {
+            BodyRec& b = bodies[static_cast<size_t>(r.body)];
+            b.rigid->setCollisionShape(r.shape.get());
+            SweepSizes(b);
+            ApplySettings(b);
+        }
     }
 
     // Group: the object's layer bit; mask: the layers its layer meets.
@@ -614,9 +663,7 @@ struct PhysicsWorld::Impl {
         r.setFlags(BT_DISABLE_WORLD_GRAVITY);
         r.setActivationState(DISABLE_DEACTIVATION);
         r.setUserIndex(b.shape);
-        // Fast small bodies sweep instead of tunnelling through thin walls.
-        r.setCcdMotionThreshold(std::max(s.reach, kMinSize) * 0.5f);
-        r.setCcdSweptSphereRadius(std::max(s.reach, kMinSize) * 0.9f);
+        SweepSizes(b);
         btTransform pose;
         if (!ShapePose(s, pose)) pose = r.getWorldTransform();
         r.setWorldTransform(pose);
@@ -628,6 +675,13 @@ struct PhysicsWorld::Impl {
         b.inWorld = true;
         b.chain = PoseVersion(pb.gameObject());
         pb.velocityDirty_ = true;
+    }
+
+    // Fast small bodies sweep instead of tunnelling through thin walls.
+    void SweepSizes(BodyRec& b) {
+        const float reach = std::max(ShapeOf(b)->reach, kMinSize);
+        b.rigid->setCcdMotionThreshold(reach * 0.5f);
+        b.rigid->setCcdSweptSphereRadius(reach * 0.9f);
     }
 
     // Hands b.applied to Bullet. A switch between kinematic and dynamic re-inserts the body instead.
@@ -778,8 +832,9 @@ struct PhysicsWorld::Impl {
         btTransform pose;
         const bool posed = moved && r.body < 0 && ShapePose(r, pose);
         r.chain = chain;
-        if (RefreshShape(r) || FilterOf(o) != r.filter) {
-            // Bullet reads shape and filter at insertion: re-insert.
+        const Reshape reshaped = RefreshShape(r);
+        if (reshaped == Reshape::kRebuilt || FilterOf(o) != r.filter) {
+            // Bullet reads the shape's class and the filter at insertion: re-insert.
             if (r.loose) {
                 RemoveLoose(r);
                 AddLoose(r, i);
@@ -788,9 +843,12 @@ struct PhysicsWorld::Impl {
                 RemoveRigid(b);
                 AddRigid(b);
             }
-        } else if (posed && r.loose) {
-            r.object->setWorldTransform(pose);
-            world.Touched(*r.object);
+        } else {
+            if (reshaped == Reshape::kResized) Resized(r);
+            if (posed && r.loose) {
+                r.object->setWorldTransform(pose);
+                world.Touched(*r.object);
+            }
         }
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The world-space size of a collider's shape, compared each step so a change of size or scale
-// rebuilds the Bullet shape.
+// resizes the Bullet shape (in place while kind and axis stay).
 #include "engine/core/Math.h"
 
 namespace qm {
