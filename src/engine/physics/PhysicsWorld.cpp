@@ -1108,6 +1108,10 @@ void PhysicsWorld::Register(Collider& c) {
             m.colliders.emplace_back();
             m.colliderPtrs.push_back(nullptr);
             m.serials.push_back(0);
+            // Room for every collider there is to be in play (or released) at once, taken as the
+            // collider first comes: a pooled copy back in play at a crowd's new peak grows nothing.
+            m.activeColliders.reserve(m.colliders.capacity());
+            m.freeColliders.reserve(m.colliders.capacity());
         } else {
             i = m.freeColliders.back();
             m.freeColliders.pop_back();
@@ -1165,6 +1169,8 @@ void PhysicsWorld::Register(PhysicsBody& b) {
         if (m.freeBodies.empty()) {
             i = static_cast<int>(m.bodies.size());
             m.bodies.emplace_back();
+            m.activeBodies.reserve(m.bodies.capacity());  // as for colliders
+            m.freeBodies.reserve(m.bodies.capacity());
         } else {
             i = m.freeBodies.back();
             m.freeBodies.pop_back();
