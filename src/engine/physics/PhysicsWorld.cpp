@@ -41,7 +41,8 @@ int LayerOf(const GameObject& o) { return LayerMatrix::ValidLayer(o.layer) ? o.l
 // Small blocks (the broadphase's tree nodes and proxies) are kept when freed and handed out
 // again: Bullet frees a tree node and takes a new one each time an object moves between the
 // broadphase's trees of moving and fixed objects, as a parked collider does when it comes back.
-// Only blocks that come from malloc count. Each block carries its size class in a header.
+// Only mallocs count (a chunk of small blocks counts once). Each block carries its size class in
+// a header.
 std::atomic<long long> g_bulletAllocations{0};
 constexpr size_t kBlockHeader = 16;  // keeps malloc's 16-byte alignment
 constexpr size_t kClassBytes = 32;
@@ -50,6 +51,8 @@ struct FreeBlock {
     FreeBlock* next;
 };
 FreeBlock* g_freeBlocks[kSmallClasses + 1] = {};
+size_t g_madeBlocks[kSmallClasses + 1] = {};  // small blocks carved so far, per class
+constexpr size_t kFirstBlocks = 16;
 std::atomic_flag g_freeBlocksLock = ATOMIC_FLAG_INIT;
 struct FreeBlocksLock {
     FreeBlocksLock() {
@@ -58,20 +61,37 @@ struct FreeBlocksLock {
     }
     ~FreeBlocksLock() { g_freeBlocksLock.clear(std::memory_order_release); }
 };
+// A class that runs dry is refilled with one malloc of as many blocks as it has so far (16 the
+// first time), so a broadphase reaching a new high of tree nodes allocates a handful of times, not
+// once per node. Small blocks are never given back to malloc, so a chunk is never freed in part.
+void RefillBlocks(size_t sizeClass) {
+    const size_t stride = kBlockHeader + sizeClass * kClassBytes;
+    const size_t count = std::max(kFirstBlocks, g_madeBlocks[sizeClass]);
+    auto* chunk = static_cast<unsigned char*>(std::malloc(stride * count));
+    if (!chunk) return;
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    for (size_t i = count; i-- > 0;) {
+        unsigned char* base = chunk + i * stride;
+        *reinterpret_cast<size_t*>(base) = sizeClass;
+        auto* b = reinterpret_cast<FreeBlock*>(base + kBlockHeader);
+        b->next = g_freeBlocks[sizeClass];
+        g_freeBlocks[sizeClass] = b;
+    }
+    g_madeBlocks[sizeClass] += count;
+}
 void* CountedAlloc(size_t size) {
     const size_t sizeClass = size == 0 ? 1 : (size + kClassBytes - 1) / kClassBytes;
-    const bool small = sizeClass <= kSmallClasses;
-    if (small) {
+    if (sizeClass <= kSmallClasses) {
         FreeBlocksLock lock;
-        if (FreeBlock* b = g_freeBlocks[sizeClass]) {
-            g_freeBlocks[sizeClass] = b->next;
-            return b;
-        }
+        if (!g_freeBlocks[sizeClass]) RefillBlocks(sizeClass);
+        FreeBlock* b = g_freeBlocks[sizeClass];
+        if (b) g_freeBlocks[sizeClass] = b->next;
+        return b;
     }
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    auto* base = static_cast<unsigned char*>(std::malloc(kBlockHeader + (small ? sizeClass * kClassBytes : size)));
+    auto* base = static_cast<unsigned char*>(std::malloc(kBlockHeader + size));
     if (!base) return nullptr;
-    *reinterpret_cast<size_t*>(base) = small ? sizeClass : 0;
+    *reinterpret_cast<size_t*>(base) = 0;
     return base + kBlockHeader;
 }
 void CountedFree(void* p) {
