@@ -1132,6 +1132,8 @@ void PhysicsWorld::Register(Collider& c) {
             // collider first comes: a pooled copy back in play at a crowd's new peak grows nothing.
             m.activeColliders.reserve(m.colliders.capacity());
             m.freeColliders.reserve(m.colliders.capacity());
+            m.sweepHits.reserve(m.colliders.capacity());  // a sweep meets each collider once at most
+            m.sweepers.reserve(m.colliders.capacity());
         } else {
             i = m.freeColliders.back();
             m.freeColliders.pop_back();
@@ -1191,6 +1193,7 @@ void PhysicsWorld::Register(PhysicsBody& b) {
             m.bodies.emplace_back();
             m.activeBodies.reserve(m.bodies.capacity());  // as for colliders
             m.freeBodies.reserve(m.bodies.capacity());
+            m.movedBodies.reserve(m.bodies.capacity());
         } else {
             i = m.freeBodies.back();
             m.freeBodies.pop_back();
