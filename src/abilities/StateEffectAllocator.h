@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <new>
 
+#include "engine/core/BlockChunks.h"
+
 template <class T>
 class StateEffectAllocator {
 public:
@@ -20,19 +22,16 @@ public:
 
     T* allocate(std::size_t n) {
         if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
-        if (!free_) Refill();
-        Block* b = free_;
-        free_ = b->next;
-        return reinterpret_cast<T*>(b);
+        void* b = blocks_.Take();
+        if (!b) throw std::bad_alloc();
+        return static_cast<T*>(b);
     }
     void deallocate(T* p, std::size_t n) noexcept {
         if (n != 1) {
             ::operator delete(p);
             return;
         }
-        auto* b = reinterpret_cast<Block*>(p);
-        b->next = free_;
-        free_ = b;
+        blocks_.Give(p);
     }
 
     template <class U>
@@ -41,32 +40,8 @@ public:
     }
 
 private:
-    // Large enough for a T (the shared owner's block) and for the link while it is free.
-    union Block {
-        Block* next;
-        alignas(T) unsigned char storage[sizeof(T)];
-    };
-    // Blocks come in chunks, each as large as all made before it (8 the first time), so a battle
-    // whose effects keep reaching new highs allocates a handful of times, not once per new high.
-    // Each chunk starts with the link to the one made before it, which keeps them all reachable.
-    struct Chunk {
-        Chunk* previous;
-    };
-    static constexpr std::size_t kFirstChunk = 8;
-    static constexpr std::size_t kBlocksAt = (sizeof(Chunk) + alignof(Block) - 1) / alignof(Block) * alignof(Block);
-    static void Refill() {
-        const std::size_t count = made_ < kFirstChunk ? kFirstChunk : made_;
-        auto* chunk = static_cast<Chunk*>(::operator new(kBlocksAt + count * sizeof(Block)));
-        chunk->previous = chunks_;
-        chunks_ = chunk;
-        auto* blocks = reinterpret_cast<Block*>(reinterpret_cast<unsigned char*>(chunk) + kBlocksAt);
-        for (std::size_t i = count; i-- > 0;) {
-            blocks[i].next = free_;
-            free_ = &blocks[i];
-        }
-        made_ += count;
-    }
-    static inline Block* free_ = nullptr;
-    static inline Chunk* chunks_ = nullptr;
-    static inline std::size_t made_ = 0;
+    static void* NewChunk(std::size_t bytes) { return ::operator new(bytes); }
+    // Blocks of a T's size, rounded up to its alignment, in chunks: 8 the first time.
+    static constexpr std::size_t kBlock = (sizeof(T) + alignof(T) - 1) / alignof(T) * alignof(T);
+    static inline qm::BlockChunks blocks_{kBlock, 8, &NewChunk};
 };

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/core/BlockChunks.h"
 #include "engine/core/Log.h"
 #include "engine/physics/internal/BulletConvert.h"
 #include "engine/physics/internal/LayeredBroadphase.h"
@@ -47,12 +49,6 @@ std::atomic<long long> g_bulletAllocations{0};
 constexpr size_t kBlockHeader = 16;  // keeps malloc's 16-byte alignment
 constexpr size_t kClassBytes = 32;
 constexpr size_t kSmallClasses = 8;  // blocks up to 256 bytes are kept
-struct FreeBlock {
-    FreeBlock* next;
-};
-FreeBlock* g_freeBlocks[kSmallClasses + 1] = {};
-size_t g_madeBlocks[kSmallClasses + 1] = {};  // small blocks carved so far, per class
-constexpr size_t kFirstBlocks = 16;
 std::atomic_flag g_freeBlocksLock = ATOMIC_FLAG_INIT;
 struct FreeBlocksLock {
     FreeBlocksLock() {
@@ -61,37 +57,30 @@ struct FreeBlocksLock {
     }
     ~FreeBlocksLock() { g_freeBlocksLock.clear(std::memory_order_release); }
 };
-// A class that runs dry is refilled with one malloc of as many blocks as it has so far (16 the
-// first time), so a broadphase reaching a new high of tree nodes allocates a handful of times, not
-// once per node. Small blocks are never given back to malloc, so a chunk is never freed in part.
-void RefillBlocks(size_t sizeClass) {
-    const size_t stride = kBlockHeader + sizeClass * kClassBytes;
-    const size_t count = std::max(kFirstBlocks, g_madeBlocks[sizeClass]);
-    auto* chunk = static_cast<unsigned char*>(std::malloc(stride * count));
-    if (!chunk) return;
+void* CountedMalloc(size_t bytes) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    for (size_t i = count; i-- > 0;) {
-        unsigned char* base = chunk + i * stride;
-        *reinterpret_cast<size_t*>(base) = sizeClass;
-        auto* b = reinterpret_cast<FreeBlock*>(base + kBlockHeader);
-        b->next = g_freeBlocks[sizeClass];
-        g_freeBlocks[sizeClass] = b;
-    }
-    g_madeBlocks[sizeClass] += count;
+    return std::malloc(bytes);
 }
+// Small blocks by size class, header included; a class that runs dry takes one malloc of as many
+// blocks as it has so far (16 the first time), so a broadphase reaching a new high of tree nodes
+// allocates a handful of times, not once per node.
+constexpr std::array<BlockChunks, kSmallClasses + 1> SmallClasses() {
+    std::array<BlockChunks, kSmallClasses + 1> classes{};
+    for (size_t c = 1; c <= kSmallClasses; ++c) classes[c] = BlockChunks(kBlockHeader + c * kClassBytes, 16, &CountedMalloc);
+    return classes;
+}
+constinit std::array<BlockChunks, kSmallClasses + 1> g_smallBlocks = SmallClasses();
 void* CountedAlloc(size_t size) {
     const size_t sizeClass = size == 0 ? 1 : (size + kClassBytes - 1) / kClassBytes;
+    unsigned char* base;
     if (sizeClass <= kSmallClasses) {
         FreeBlocksLock lock;
-        if (!g_freeBlocks[sizeClass]) RefillBlocks(sizeClass);
-        FreeBlock* b = g_freeBlocks[sizeClass];
-        if (b) g_freeBlocks[sizeClass] = b->next;
-        return b;
+        base = static_cast<unsigned char*>(g_smallBlocks[sizeClass].Take());
+    } else {
+        base = static_cast<unsigned char*>(CountedMalloc(kBlockHeader + size));
     }
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    auto* base = static_cast<unsigned char*>(std::malloc(kBlockHeader + size));
     if (!base) return nullptr;
-    *reinterpret_cast<size_t*>(base) = 0;
+    *reinterpret_cast<size_t*>(base) = sizeClass <= kSmallClasses ? sizeClass : 0;
     return base + kBlockHeader;
 }
 void CountedFree(void* p) {
@@ -103,9 +92,7 @@ void CountedFree(void* p) {
         return;
     }
     FreeBlocksLock lock;
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = g_freeBlocks[sizeClass];
-    g_freeBlocks[sizeClass] = b;
+    g_smallBlocks[sizeClass].Give(base);
 }
 [[maybe_unused]] const bool g_countingBullet = (btAlignedAllocSetCustom(CountedAlloc, CountedFree), true);
 
