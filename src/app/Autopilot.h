@@ -11,12 +11,14 @@
 // the hero's attack range (attacking happens by itself when the hero stands still), walking there
 // along the nav mesh's path round the obstacles, backing off towards the crystal from monsters
 // that come too close to a ranged hero.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "abilities/Ability.h"
 #include "engine/core/Math.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -74,6 +76,11 @@ private:
     std::vector<qm::Handle<Guide2D>> _guides;  // the attack guides in the scene at the last look
     std::vector<Guide2D*> _scan;               // reused by that look
     std::vector<qm::Vec3> _path;               // reused by WayTo
+    // WayTo's last answer, for the same ends on the same mesh, and the ends' snaps.
+    qm::NavigationWorld::PathEnd _wayFrom, _wayTo;
+    uint64_t _wayMesh = 0;
+    qm::Vec3 _way{0.f};
+    bool _wayKnown = false;
     float _sinceGuideScan = 1e9f;              // look at once
     std::string _held;  // the key pressed last frame, released this one
     float _sinceSwitch = 0.f;

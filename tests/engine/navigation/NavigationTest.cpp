@@ -670,6 +670,35 @@ TEST_F(NavigationTest, FindPathReportsWhyThereIsNone) {
     EXPECT_EQ(empty.GetSystem<NavigationWorld>().FindPath({0, 0, 0}, {1, 0, 1}, corners), S::NoNavMesh);
 }
 
+// Ends kept from path to path give what fresh ends give, as one moves, the other stands, one
+// leaves the mesh and comes back, and the mesh is rebuilt under them (a kept snap of the old
+// mesh would still see the box).
+TEST_F(NavigationTest, KeptPathEndsGiveTheSamePathsAsFreshOnes) {
+    using S = NavigationWorld::PathStatus;
+    NavigationWorld::PathEnd from, to;
+    std::vector<Vec3> kept, fresh;
+    const auto same = [&](const Vec3& a, const Vec3& b) {
+        from.point = a;
+        to.point = b;
+        const S s = nav().FindPath(from, to, kept);
+        EXPECT_EQ(s, nav().FindPath(a, b, fresh));
+        EXPECT_EQ(kept, fresh);
+        return s;
+    };
+    const uint64_t mesh = nav().MeshVersion();
+    for (float x = -2.f; x <= 2.f; x += 0.5f) EXPECT_EQ(same({x, 0, -6}, {0, 0, 6}), S::Complete);
+    EXPECT_GE(kept.size(), 3u) << "round the box";
+    EXPECT_EQ(same({0, 0, -6}, {0, 0, 500}), S::EndOffMesh);
+    EXPECT_EQ(same({500, 0, -6}, {0, 0, 6}), S::StartOffMesh);
+    EXPECT_EQ(same({0, 0, -6}, {0, 0, 6}), S::Complete);
+    EXPECT_EQ(nav().MeshVersion(), mesh) << "no build without a change";
+    world.FindObject("box")->SetActive(false);
+    world.RunFrames(1);
+    EXPECT_NE(nav().MeshVersion(), mesh);
+    EXPECT_EQ(same({0, 0, -6}, {0, 0, 6}), S::Complete);
+    EXPECT_EQ(kept.size(), 2u) << "straight through where the box stood";
+}
+
 TEST(NavigationEmptyScene, NoWalkableAreaIsLoggedAndAgentsStand) {
     LogCapture log;
     World world;
