@@ -102,6 +102,19 @@ TEST_F(CommandLineTest, ScreenshotRendersWithoutADisplay) {
     EXPECT_TRUE(differs);
 }
 
+// The window's libraries are loaded by the window commands alone (WindowModule): a headless run
+// starts without them, a screenshot loads them. The loader's own list of what it opened says so.
+TEST_F(CommandLineTest, OnlyTheWindowCommandsLoadTheWindowLibraries) {
+    const auto loads = [&](const std::string& args) {
+        const test::ProcessResult r = Run("/usr/bin/env", "LD_DEBUG=files " + test::Quote(binary) + " " + args);
+        EXPECT_TRUE(r.exited) << r.output;
+        return r.output.find("libSDL2") != std::string::npos;
+    };
+    EXPECT_FALSE(loads("--help"));
+    EXPECT_FALSE(loads("sim --hero FIREBAT --seed 1 --time-limit 1 --json"));
+    EXPECT_TRUE(loads("screenshot --scene 'SampleScene 1' --frames 1 --size 32x32 --out shot.png"));
+}
+
 TEST_F(CommandLineTest, EveryToolAnswersHelpWithItsUsageAndWritesNothing) {
     const struct {
         const char* tool;
