@@ -283,12 +283,12 @@ qm::Vec3 Autopilot::WayTo(qm::Vec3 from, qm::Vec3 goal) {
     if (!navigation) return Unit(goal - from);
     // The way is the path's alone, so the same ends on the same mesh give the same way: a frame
     // without a physics step moves neither the hero nor the monsters (one in six at 60 frames
-    // and 50 steps a second). The ends keep their snaps for when only one of them moved.
+    // and 50 steps a second).
     const uint64_t mesh = navigation->MeshVersion();
-    if (_wayKnown && _wayMesh == mesh && SameBits(_wayFrom.point, from) && SameBits(_wayTo.point, goal)) return _way;
-    _wayFrom.point = from;
-    _wayTo.point = goal;
-    navigation->FindPath(_wayFrom, _wayTo, _path);
+    if (_wayKnown && _wayMesh == mesh && SameBits(_wayFrom, from) && SameBits(_wayTo, goal)) return _way;
+    _wayFrom = from;
+    _wayTo = goal;
+    navigation->FindPath(from, goal, _path);
     _wayKnown = true;
     _wayMesh = mesh;
     _way = Unit(goal - from);

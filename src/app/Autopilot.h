@@ -18,7 +18,6 @@
 
 #include "abilities/Ability.h"
 #include "engine/core/Math.h"
-#include "engine/navigation/NavigationWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -76,8 +75,8 @@ private:
     std::vector<qm::Handle<Guide2D>> _guides;  // the attack guides in the scene at the last look
     std::vector<Guide2D*> _scan;               // reused by that look
     std::vector<qm::Vec3> _path;               // reused by WayTo
-    // WayTo's last answer, for the same ends on the same mesh, and the ends' snaps.
-    qm::NavigationWorld::PathEnd _wayFrom, _wayTo;
+    // WayTo's last answer, for the same ends on the same mesh.
+    qm::Vec3 _wayFrom{0.f}, _wayTo{0.f};
     uint64_t _wayMesh = 0;
     qm::Vec3 _way{0.f};
     bool _wayKnown = false;

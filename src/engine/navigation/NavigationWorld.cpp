@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +105,7 @@ struct NavigationWorld::Impl {
     dtQueryFilter filter;
     float placementRange = 10.f;
     float climb = -1.f;  // the one tile's climb height, for Snap's first search (< 0: not taken)
+    uint64_t builds = 0;  // this mesh's build: g_meshBuilds when it was built (MeshVersion)
     bool dirty = true;
     int capacity = 0;        // the limit, NavMeshSettings.maxAgents
     float crowdRadius = 0.f; // the crowd's largest agent radius, for its proximity grid
@@ -114,7 +114,6 @@ struct NavigationWorld::Impl {
     long long pathRequests = 0;
     unsigned stepCount = 0;  // crowd steps taken, for the agents' turns at path shortcuts
     bool stepped = false;    // the crowd stepped at the last step (see FixedStep)
-    uint64_t builds = 0;     // this mesh's build: g_meshBuilds when it was built (MeshVersion)
     std::array<dtPolyRef, NavigationWorld::kMaxPathCorners> pathPolys{};
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
@@ -596,6 +595,12 @@ bool NavigationWorld::Rebuild() { return impl_->Build(); }
 void NavigationWorld::MarkDirty() { impl_->dirty = true; }
 bool NavigationWorld::HasNavMesh() const { return impl_->mesh != nullptr; }
 
+uint64_t NavigationWorld::MeshVersion() {
+    Impl& m = *impl_;
+    if (m.dirty || m.GeometryChanged()) m.Build();
+    return m.builds;
+}
+
 bool NavigationWorld::SamplePosition(const Vec3& p, float range, Vec3& out) {
     Impl& m = *impl_;
     if (m.dirty || m.GeometryChanged()) m.Build();
@@ -604,39 +609,20 @@ bool NavigationWorld::SamplePosition(const Vec3& p, float range, Vec3& out) {
 }
 
 NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
-    PathEnd start, end;
-    start.point = from;
-    end.point = to;
-    return FindPath(start, end, corners);
-}
-
-NavigationWorld::PathStatus NavigationWorld::FindPath(PathEnd& from, PathEnd& to, std::vector<Vec3>& corners) {
     Impl& m = *impl_;
     corners.clear();
     if (m.dirty || m.GeometryChanged()) m.Build();
     if (!m.query) return PathStatus::NoNavMesh;
-    const auto snap = [&m](PathEnd& e) {
-        if (e.mesh_ != m.builds || std::memcmp(&e.asked_, &e.point, sizeof(Vec3)) != 0) {
-            dtPolyRef ref = 0;
-            e.onMesh_ = m.Snap(e.point, m.placementRange, ref, e.snapped_);
-            e.poly_ = ref;
-            e.asked_ = e.point;
-            e.mesh_ = m.builds;
-        }
-        return e.onMesh_;
-    };
-    if (!snap(from)) return PathStatus::StartOffMesh;
-    if (!snap(to)) return PathStatus::EndOffMesh;
-    const auto startRef = static_cast<dtPolyRef>(from.poly_);
-    const auto endRef = static_cast<dtPolyRef>(to.poly_);
-    const Vec3 start = from.snapped_;
-    Vec3 end = to.snapped_;
+    dtPolyRef startRef, endRef;
+    Vec3 start, end;
+    if (!m.Snap(from, m.placementRange, startRef, start)) return PathStatus::StartOffMesh;
+    if (!m.Snap(to, m.placementRange, endRef, end)) return PathStatus::EndOffMesh;
     int npolys = 0;
     const dtStatus found = m.query->findPath(startRef, endRef, &start.x, &end.x, &m.filter, m.pathPolys.data(),
                                              &npolys, kMaxPathCorners);
     if (dtStatusFailed(found) || npolys == 0) return PathStatus::EndOffMesh;
     bool partial = m.pathPolys[static_cast<size_t>(npolys - 1)] != endRef;
-    if (partial) m.query->closestPointOnPoly(m.pathPolys[static_cast<size_t>(npolys - 1)], &to.point.x, &end.x, nullptr);
+    if (partial) m.query->closestPointOnPoly(m.pathPolys[static_cast<size_t>(npolys - 1)], &to.x, &end.x, nullptr);
     int ncorners = 0;
     const dtStatus straight = m.query->findStraightPath(&start.x, &end.x, m.pathPolys.data(), npolys,
                                                         m.pathCorners.data(), nullptr, nullptr, &ncorners,
@@ -645,12 +631,6 @@ NavigationWorld::PathStatus NavigationWorld::FindPath(PathEnd& from, PathEnd& to
     partial |= dtStatusDetail(straight, DT_BUFFER_TOO_SMALL);
     for (int i = 0; i < ncorners; ++i) corners.push_back(V(&m.pathCorners[static_cast<size_t>(i) * 3]));
     return partial ? PathStatus::Partial : PathStatus::Complete;
-}
-
-uint64_t NavigationWorld::MeshVersion() {
-    Impl& m = *impl_;
-    if (m.dirty || m.GeometryChanged()) m.Build();
-    return m.builds;
 }
 
 long long NavigationWorld::DetourAllocations() { return g_detourAllocations.load(std::memory_order_relaxed); }

@@ -37,6 +37,9 @@ public:
     bool Rebuild();
     void MarkDirty();
     bool HasNavMesh() const;
+    // The nav mesh's build (a number no other build in the process has), after bringing the mesh
+    // up to date as the queries do: an answer a query gave stays good while this stays the same.
+    uint64_t MeshVersion();
     // The nearest point of the mesh within `range` of p (horizontally), if any.
     bool SamplePosition(const Vec3& p, float range, Vec3& out);
     // The straight path from `from` to `to` (each snapped on the mesh within the placement
@@ -44,25 +47,6 @@ public:
     // Empty unless Complete or Partial. At most kMaxPathCorners corners (a longer path is cut and
     // reported Partial). Allocates nothing once `corners` has grown to the paths asked for.
     PathStatus FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners);
-    // One end of a path, kept by a caller that asks for path after path from or to the same
-    // point (a pilot walking to a monster that stands): FindPath below snaps it on the mesh again
-    // only when its point (compared bit for bit) or the mesh changed since the last time, so the
-    // answer is the same as FindPath(from.point, to.point), less the snaps that were already made.
-    struct PathEnd {
-        Vec3 point{0.f};  // set by the caller before each FindPath
-
-    private:
-        friend class NavigationWorld;
-        Vec3 asked_{0.f};    // the point last snapped...
-        Vec3 snapped_{0.f};  // ...where it was snapped to...
-        uint64_t poly_ = 0;  // ...on this polygon...
-        uint64_t mesh_ = 0;  // ...of this build of the mesh (0: never snapped)
-        bool onMesh_ = false;
-    };
-    PathStatus FindPath(PathEnd& from, PathEnd& to, std::vector<Vec3>& corners);
-    // The nav mesh's build (a number no other build in the process has), after bringing the mesh
-    // up to date as the queries do: an answer a query gave stays good while this stays the same.
-    uint64_t MeshVersion();
     // Heap allocations Recast and Detour have made in this process (all their memory goes
     // through a counter).
     static long long DetourAllocations();

@@ -670,33 +670,27 @@ TEST_F(NavigationTest, FindPathReportsWhyThereIsNone) {
     EXPECT_EQ(empty.GetSystem<NavigationWorld>().FindPath({0, 0, 0}, {1, 0, 1}, corners), S::NoNavMesh);
 }
 
-// Ends kept from path to path give what fresh ends give, as one moves, the other stands, one
-// leaves the mesh and comes back, and the mesh is rebuilt under them (a kept snap of the old
-// mesh would still see the box).
-TEST_F(NavigationTest, KeptPathEndsGiveTheSamePathsAsFreshOnes) {
-    using S = NavigationWorld::PathStatus;
-    NavigationWorld::PathEnd from, to;
-    std::vector<Vec3> kept, fresh;
-    const auto same = [&](const Vec3& a, const Vec3& b) {
-        from.point = a;
-        to.point = b;
-        const S s = nav().FindPath(from, to, kept);
-        EXPECT_EQ(s, nav().FindPath(a, b, fresh));
-        EXPECT_EQ(kept, fresh);
-        return s;
-    };
-    const uint64_t mesh = nav().MeshVersion();
-    for (float x = -2.f; x <= 2.f; x += 0.5f) EXPECT_EQ(same({x, 0, -6}, {0, 0, 6}), S::Complete);
-    EXPECT_GE(kept.size(), 3u) << "round the box";
-    EXPECT_EQ(same({0, 0, -6}, {0, 0, 500}), S::EndOffMesh);
-    EXPECT_EQ(same({500, 0, -6}, {0, 0, 6}), S::StartOffMesh);
-    EXPECT_EQ(same({0, 0, -6}, {0, 0, 6}), S::Complete);
-    EXPECT_EQ(nav().MeshVersion(), mesh) << "no build without a change";
+// A path kept by a caller is good while the mesh's version stays: it stays through queries and
+// frames that change nothing, and changes as a geometry change rebuilds the mesh (before the next
+// query, which then sees the new mesh), never coming back to a number another mesh had.
+TEST_F(NavigationTest, MeshVersionChangesExactlyWhenTheMeshIsRebuilt) {
+    std::vector<Vec3> corners;
+    const uint64_t first = nav().MeshVersion();
+    ASSERT_EQ(nav().FindPath({0, 0, -6}, {0, 0, 6}, corners), NavigationWorld::PathStatus::Complete);
+    EXPECT_GE(corners.size(), 3u) << "round the box";
+    world.RunFrames(3);
+    EXPECT_EQ(nav().MeshVersion(), first) << "no build without a change";
     world.FindObject("box")->SetActive(false);
-    world.RunFrames(1);
-    EXPECT_NE(nav().MeshVersion(), mesh);
-    EXPECT_EQ(same({0, 0, -6}, {0, 0, 6}), S::Complete);
-    EXPECT_EQ(kept.size(), 2u) << "straight through where the box stood";
+    const uint64_t second = nav().MeshVersion();
+    EXPECT_NE(second, first) << "the query itself brings the mesh up to date";
+    ASSERT_EQ(nav().FindPath({0, 0, -6}, {0, 0, 6}, corners), NavigationWorld::PathStatus::Complete);
+    EXPECT_EQ(corners.size(), 2u) << "straight through where the box stood";
+    EXPECT_EQ(nav().MeshVersion(), second);
+    World other;
+    other.CreateObject("ground").AddComponent<NavGeometry>().size = {4, 1, 4};
+    const uint64_t elsewhere = other.GetSystem<NavigationWorld>().MeshVersion();
+    EXPECT_NE(elsewhere, first);
+    EXPECT_NE(elsewhere, second);
 }
 
 TEST(NavigationEmptyScene, NoWalkableAreaIsLoggedAndAgentsStand) {
