@@ -5,9 +5,9 @@
 // changed, re-places agents whose objects logic moved, hands on destinations, steps the crowd by
 // the fixed step and writes positions back. A frame without a physics step moves no agent; at
 // time scale 0 there are none.
-#include <cstdint>
 #include <memory>
 #include <vector>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 #include "engine/scene/System.h"
