@@ -1,5 +1,5 @@
 #pragma once
-// Loads the window commands' module (see WindowCommands.h) from beside the program, once.
+// The window commands' module (see WindowCommands.h), loaded through ProgramModule.
 #include <string>
 
 struct WindowCommands;
