@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "abilities/SelectCell.h"
@@ -47,6 +48,9 @@ constexpr float kTooClose = 0.45f;        // a ranged hero backs off inside this
 constexpr float kLeash = 12.f;            // with nothing near the crystal, stay this close to it
 constexpr float kGuideScanEvery = 0.25f;  // game seconds between two looks for attack guides
 constexpr float kCornerReached = 0.3f;    // a path corner this near is passed: head for the next
+
+// Equal bit for bit (a cached answer is reused only for the very inputs it was made from).
+bool SameBits(const qm::Vec3& a, const qm::Vec3& b) { return std::memcmp(&a, &b, sizeof(qm::Vec3)) == 0; }
 
 bool IsZero(qm::Vec3 v) { return qm::SqrMagnitude(v) < 1e-10f; }
 
@@ -169,10 +173,13 @@ void Autopilot::CollectDangers() {
     _sinceGuideScan += qm::Time::DeltaTime();
     if (_sinceGuideScan >= kGuideScanEvery) {
         _sinceGuideScan = 0.f;
-        _scan.clear();
-        qm::World::Current().FindObjectsOfType(_scan);
         _guides.clear();
-        for (Guide2D* g : _scan) _guides.emplace_back(g);
+        // Most battles show no guide at all: with none alive anywhere, the look would find none.
+        if (Guide2D::LiveCount() > 0) {
+            _scan.clear();
+            qm::World::Current().FindObjectsOfType(_scan);
+            for (Guide2D* g : _scan) _guides.emplace_back(g);
+        }
     }
     for (const qm::Handle<Guide2D>& h : _guides) {
         const Guide2D* guide = h.Get();
@@ -273,11 +280,24 @@ qm::Vec3 Autopilot::WayTo(qm::Vec3 from, qm::Vec3 goal) {
     // Along the nav mesh's path, as a player walks round a pillar rather than into it: straight
     // at the goal, the hero could stand pressed against an obstacle for the rest of the battle.
     qm::NavigationWorld* navigation = qm::World::Current().FindSystem<qm::NavigationWorld>();
-    if (navigation) navigation->FindPath(from, goal, _path);
-    else _path.clear();
+    if (!navigation) return Unit(goal - from);
+    // The way is the path's alone, so the same ends on the same mesh give the same way: a frame
+    // without a physics step moves neither the hero nor the monsters (one in six at 60 frames
+    // and 50 steps a second).
+    const uint64_t mesh = navigation->MeshVersion();
+    if (_wayKnown && _wayMesh == mesh && SameBits(_wayFrom, from) && SameBits(_wayTo, goal)) return _way;
+    _wayFrom = from;
+    _wayTo = goal;
+    navigation->FindPath(from, goal, _path);
+    _wayKnown = true;
+    _wayMesh = mesh;
+    _way = Unit(goal - from);
     for (size_t i = 1; i < _path.size(); ++i)
-        if (qm::Distance(Level(_path[i]), from) > kCornerReached) return Unit(Level(_path[i]) - from);
-    return Unit(goal - from);
+        if (qm::Distance(Level(_path[i]), from) > kCornerReached) {
+            _way = Unit(Level(_path[i]) - from);
+            break;
+        }
+    return _way;
 }
 
 void Autopilot::Steer(qm::Vec3 worldDirection) {

@@ -11,6 +11,7 @@
 // the hero's attack range (attacking happens by itself when the hero stands still), walking there
 // along the nav mesh's path round the obstacles, backing off towards the crystal from monsters
 // that come too close to a ranged hero.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,11 @@ private:
     std::vector<qm::Handle<Guide2D>> _guides;  // the attack guides in the scene at the last look
     std::vector<Guide2D*> _scan;               // reused by that look
     std::vector<qm::Vec3> _path;               // reused by WayTo
+    // WayTo's last answer, for the same ends on the same mesh.
+    qm::Vec3 _wayFrom{0.f}, _wayTo{0.f};
+    uint64_t _wayMesh = 0;
+    qm::Vec3 _way{0.f};
+    bool _wayKnown = false;
     float _sinceGuideScan = 1e9f;              // look at once
     std::string _held;  // the key pressed last frame, released this one
     float _sinceSwitch = 0.f;

@@ -6,8 +6,19 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 void AddScreenshotCommand(CLI::App& app);
+
+struct ScreenshotOptions {
+    std::string scene;
+    int frames = 60;
+    std::string size = "540x960";
+    std::string out;
+    bool overlay = false;
+    std::vector<std::string> presses;  // buttons pressed in turn after the first frames
+    int after = 60;                    // frames run after each press
+};
 
 struct ScreenSize {
     int width = 0, height = 0;

@@ -11,6 +11,8 @@
 
 QM_REGISTER_COMPONENT(Guide2D);
 
+int Guide2D::Live::count = 0;
+
 namespace {
 constexpr float kTiny = 1e-6f;
 

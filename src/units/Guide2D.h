@@ -46,8 +46,21 @@ public:
     // A circle: a square patch of the diameter around the start point.
     void ShowGuide(qm::Vec3 startPoint, float diameter, std::optional<qm::Color> color = std::nullopt);
     void Hide();
+    // Guides alive now, in any world (templates and copies too): a look through a scene for
+    // guides finds none while this is 0.
+    static int LiveCount() { return Live::count; }
 
 private:
+    // Counts in every constructor (the registry's new, a copy's) and the destructor.
+    struct Live {
+        static int count;  // defined in Guide2D.cpp: one count for the whole process
+        Live() { ++count; }
+        Live(const Live&) { ++count; }
+        Live& operator=(const Live&) { return *this; }
+        ~Live() { --count; }
+    };
+    Live live_;
+
     // Starts the grow, tints the sprite and places the guide; returns the raised start point.
     qm::Vec3 Begin(qm::Vec3 startPoint, std::optional<qm::Color> color);
     // The length left after a ray from `from` along `direction` (non-zero) meets the mask.

@@ -22,6 +22,7 @@
 #include "engine/scene/Time.h"
 #include "support/BattleFixture.h"
 #include "units/EnemyActor.h"
+#include "units/Guide2D.h"
 
 namespace {
 
@@ -166,6 +167,20 @@ TEST_F(AutopilotBattleTest, StepsOutOfAMarkerUnderTheHero) {
     };
     EXPECT_TRUE(RunUntil([&] { return distance() > 1.5f; }, 2.f)) << "still " << distance() << " from the marker's centre";
     (void)pilot;
+}
+
+// A line guide shown across the hero a while into the battle (after the pilot's first looks,
+// which found none): the pilot finds it at a later look and steps out of the strip sideways.
+TEST_F(AutopilotBattleTest, StepsOutOfAnAttackGuideShownLater) {
+    world.CreateObject("Autopilot").AddComponent<Autopilot>();
+    RunSeconds(1.f);
+    PlayerActor* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    const qm::Vec3 at = hero->transform().position();
+    Guide2D& guide = world.CreateObject("Guide").AddComponent<Guide2D>();
+    guide.ShowGuide(at - qm::Vec3(0.f, 0.f, 4.f), qm::Vec3(0.f, 0.f, 1.f), 1.2f, 8.f);
+    const auto across = [&] { return std::abs(hero->transform().position().x - at.x); };
+    EXPECT_TRUE(RunUntil([&] { return across() > 0.6f; }, 2.f)) << "still " << across() << " from the strip's axis";
 }
 
 // A monster standing west of the Pillar ((2, 9.5), 1.2 across) and the hero pressed against the

@@ -102,6 +102,35 @@ TEST_F(CommandLineTest, ScreenshotRendersWithoutADisplay) {
     EXPECT_TRUE(differs);
 }
 
+// The window's libraries are loaded by the window commands alone, cairo by a plot alone
+// (ProgramModule): a headless run starts without either, a screenshot loads SDL, a plot cairo and
+// writes its picture. The loader's own list of what it opened says so.
+TEST_F(CommandLineTest, OnlyTheRunsThatNeedThemLoadTheWindowAndPlotLibraries) {
+    struct Loaded {
+        bool window = false, plot = false;
+    };
+    const auto loads = [&](const std::string& args) {
+        const test::ProcessResult r = Run("/usr/bin/env", "LD_DEBUG=files " + test::Quote(binary) + " " + args);
+        EXPECT_TRUE(r.exited) << r.output;
+        EXPECT_EQ(r.code, 0) << r.output;
+        return Loaded{r.output.find("libSDL2") != std::string::npos, r.output.find("libcairo") != std::string::npos};
+    };
+    const Loaded help = loads("--help");
+    EXPECT_FALSE(help.window || help.plot);
+    const Loaded sim = loads("sim --hero FIREBAT --seed 1 --time-limit 1 --json");
+    EXPECT_FALSE(sim.window || sim.plot);
+    const Loaded shot = loads("screenshot --scene 'SampleScene 1' --frames 1 --size 32x32 --out shot.png");
+    EXPECT_TRUE(shot.window);
+    const Loaded plot = loads("sim --hero FIREBAT --runs 2 --time-limit 5 --plot waves.png");
+    EXPECT_TRUE(plot.plot);
+    EXPECT_FALSE(plot.window);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load((folder / "waves.png").c_str(), &w, &h, &channels, 3);
+    ASSERT_TRUE(pixels) << "the plot was drawn";
+    stbi_image_free(pixels);
+    EXPECT_GT(w, 100);
+}
+
 TEST_F(CommandLineTest, EveryToolAnswersHelpWithItsUsageAndWritesNothing) {
     const struct {
         const char* tool;

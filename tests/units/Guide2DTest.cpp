@@ -131,4 +131,19 @@ TEST_F(Guide2DTest, AColourTintsTheSpriteAndNoColourLeavesIt) {
     EXPECT_EQ(guide->_size, Vec2(2.f, 2.f));
 }
 
+// Every guide made counts, however it is made (added, copied with its object), until destroyed.
+TEST_F(Guide2DTest, LiveCountFollowsEveryGuideMadeAndDestroyed) {
+    const int before = Guide2D::LiveCount();
+    EXPECT_GE(before, 1) << "the fixture's guide";
+    qm::GameObject& copy = world.Instantiate(object);
+    EXPECT_EQ(Guide2D::LiveCount(), before + 1);
+    qm::GameObject& other = world.CreateObject("Other");
+    other.AddComponent<Guide2D>();
+    EXPECT_EQ(Guide2D::LiveCount(), before + 2);
+    world.DestroyImmediate(&copy);
+    world.DestroyImmediate(&other);
+    world.RunFrames(1, kFrame);  // memory goes at the frame's end
+    EXPECT_EQ(Guide2D::LiveCount(), before);
+}
+
 }  // namespace

@@ -46,6 +46,10 @@ constexpr float kSamePlace = 0.05f;
 // Half the side of the box round a point that Snap searches first for a polygon under it.
 constexpr float kPointBox = 0.05f;
 
+// Builds of nav meshes in this process, in every world: a build's number is never used again, so
+// an answer kept from one mesh is never taken for another's.
+uint64_t g_meshBuilds = 0;
+
 // Every heap allocation Recast and Detour make goes through here, so benchmarks can hold steps
 // and queries to none (their default allocator calls malloc, which operator new counting misses).
 std::atomic<long long> g_detourAllocations{0};
@@ -101,6 +105,7 @@ struct NavigationWorld::Impl {
     dtQueryFilter filter;
     float placementRange = 10.f;
     float climb = -1.f;  // the one tile's climb height, for Snap's first search (< 0: not taken)
+    uint64_t builds = 0;  // this mesh's build: g_meshBuilds when it was built (MeshVersion)
     bool dirty = true;
     int capacity = 0;        // the limit, NavMeshSettings.maxAgents
     float crowdRadius = 0.f; // the crowd's largest agent radius, for its proximity grid
@@ -149,6 +154,7 @@ struct NavigationWorld::Impl {
     }
 
     bool Build() {
+        builds = ++g_meshBuilds;
         DropAgents();
         crowd.reset();
         query.reset();
@@ -588,6 +594,12 @@ void NavigationWorld::FixedStep(float step) {
 bool NavigationWorld::Rebuild() { return impl_->Build(); }
 void NavigationWorld::MarkDirty() { impl_->dirty = true; }
 bool NavigationWorld::HasNavMesh() const { return impl_->mesh != nullptr; }
+
+uint64_t NavigationWorld::MeshVersion() {
+    Impl& m = *impl_;
+    if (m.dirty || m.GeometryChanged()) m.Build();
+    return m.builds;
+}
 
 bool NavigationWorld::SamplePosition(const Vec3& p, float range, Vec3& out) {
     Impl& m = *impl_;

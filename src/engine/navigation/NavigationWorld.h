@@ -7,6 +7,7 @@
 // time scale 0 there are none.
 #include <memory>
 #include <vector>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 #include "engine/scene/System.h"
@@ -36,6 +37,9 @@ public:
     bool Rebuild();
     void MarkDirty();
     bool HasNavMesh() const;
+    // The nav mesh's build (a number no other build in the process has), after bringing the mesh
+    // up to date as the queries do: an answer a query gave stays good while this stays the same.
+    uint64_t MeshVersion();
     // The nearest point of the mesh within `range` of p (horizontally), if any.
     bool SamplePosition(const Vec3& p, float range, Vec3& out);
     // The straight path from `from` to `to` (each snapped on the mesh within the placement

@@ -670,6 +670,29 @@ TEST_F(NavigationTest, FindPathReportsWhyThereIsNone) {
     EXPECT_EQ(empty.GetSystem<NavigationWorld>().FindPath({0, 0, 0}, {1, 0, 1}, corners), S::NoNavMesh);
 }
 
+// A path kept by a caller is good while the mesh's version stays: it stays through queries and
+// frames that change nothing, and changes as a geometry change rebuilds the mesh (before the next
+// query, which then sees the new mesh), never coming back to a number another mesh had.
+TEST_F(NavigationTest, MeshVersionChangesExactlyWhenTheMeshIsRebuilt) {
+    std::vector<Vec3> corners;
+    const uint64_t first = nav().MeshVersion();
+    ASSERT_EQ(nav().FindPath({0, 0, -6}, {0, 0, 6}, corners), NavigationWorld::PathStatus::Complete);
+    EXPECT_GE(corners.size(), 3u) << "round the box";
+    world.RunFrames(3);
+    EXPECT_EQ(nav().MeshVersion(), first) << "no build without a change";
+    world.FindObject("box")->SetActive(false);
+    const uint64_t second = nav().MeshVersion();
+    EXPECT_NE(second, first) << "the query itself brings the mesh up to date";
+    ASSERT_EQ(nav().FindPath({0, 0, -6}, {0, 0, 6}, corners), NavigationWorld::PathStatus::Complete);
+    EXPECT_EQ(corners.size(), 2u) << "straight through where the box stood";
+    EXPECT_EQ(nav().MeshVersion(), second);
+    World other;
+    other.CreateObject("ground").AddComponent<NavGeometry>().size = {4, 1, 4};
+    const uint64_t elsewhere = other.GetSystem<NavigationWorld>().MeshVersion();
+    EXPECT_NE(elsewhere, first);
+    EXPECT_NE(elsewhere, second);
+}
+
 TEST(NavigationEmptyScene, NoWalkableAreaIsLoggedAndAgentsStand) {
     LogCapture log;
     World world;
