@@ -145,9 +145,13 @@ private:
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<System*> systemSlots_;  // by SystemTypeSlot<S>(); null where none of S
-    // The systems this frame runs, fixed at its start: one added mid-frame (a first tween made
-    // from a contact hook) joins the next frame instead of shifting the list under a loop.
-    std::vector<System*> frameSystems_;
+    // The systems this frame runs, fixed at its start, one list per frame hook holding those that
+    // use it, in order: one added mid-frame (a first tween made from a contact hook) joins the
+    // next frame instead of shifting a list under a loop. Made again only after a system is added.
+    enum FrameHook { kFrameBeginList, kFixedStepList, kUpdateList, kLateUpdateList, kFrameEndList, kFrameHookLists };
+    std::vector<System*> frameSystems_[kFrameHookLists];
+    bool systemAdded_ = false;
+    void ListFrameSystems();
     RoutineScheduler routines_;
     std::unique_ptr<TemplateLibrary> templates_;
 
@@ -166,6 +170,7 @@ private:
         TickList passes[kTickPasses];
     };
     std::vector<TickBucket> tickBuckets_;
+    int tickHoles_ = 0;  // over every list: the frame's end closes them only when there are some
     int ticking_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<Handle<GameObject>> destroyQueue_;
