@@ -48,14 +48,15 @@ const Rect& RectTransform::rect() const {
 void RectTransform::ParentSpace(const UiSystem& ui, Rect& rect, UiMapping& mapping) const {
     GameObject* parent = gameObject().parent();
     const Vec2 size = ui.CanvasSize();
-    if (parent && !parent->GetComponent<Canvas>()) {
-        if (const auto* p = parent->GetComponent<RectTransform>()) {
-            // A parent no pass reaches keeps what the last pass that reached it wrote.
-            if (UiLayout::ResolveWidget(*parent, p, size, rect, mapping)) return;
-            rect = p->localRect_;
-            mapping = p->space_;
-            return;
-        }
+    const Canvas* canvas = nullptr;
+    const RectTransform* p = nullptr;
+    if (parent) UiLayout::FindParts(*parent, canvas, p);
+    if (!canvas && p) {
+        // A parent no pass reaches keeps what the last pass that reached it wrote.
+        if (UiLayout::ResolveWidget(*parent, p, size, rect, mapping)) return;
+        rect = p->localRect_;
+        mapping = p->space_;
+        return;
     }
     mapping = UiMapping{};
     rect = Rect{0, 0, size.x, size.y};
