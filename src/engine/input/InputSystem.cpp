@@ -152,6 +152,7 @@ void InputSystem::ApplyKey(std::string_view key, bool down) {
 }
 
 Vec2 InputSystem::KeyAxes() const {
+    if (heldKeys_.empty()) return Vec2(0.f);  // most frames: no key asked about is held
     auto any = [&](std::string_view a, std::string_view b) { return IsKeyHeld(a) || IsKeyHeld(b); };
     Vec2 v{0.f};
     v.x = (any("D", "Right") ? 1.f : 0.f) - (any("A", "Left") ? 1.f : 0.f);
