@@ -12,8 +12,6 @@
 
 namespace qm {
 namespace {
-World* g_current = nullptr;
-
 // Reads the clock at each phase edge and books the time since the last edge; switched off, it
 // reads nothing and books nothing.
 class PhaseClock {
@@ -43,8 +41,8 @@ void Guarded(Component& c, F&& call) {
 }
 }  // namespace
 
-World::World() : templates_(std::make_unique<TemplateLibrary>()), previous_(g_current) {
-    g_current = this;
+World::World() : templates_(std::make_unique<TemplateLibrary>()), previous_(current_) {
+    current_ = this;
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
     persistent_ = scenes_.back().get();
     active_ = &CreateScene("Untitled");
@@ -63,11 +61,9 @@ World::~World() {
     systemSlots_.clear();
     systems_.clear();
     scenes_.clear();
-    if (g_current == this) g_current = previous_;
+    if (current_ == this) current_ = previous_;
 }
 
-World& World::Current() { return *g_current; }
-World* World::CurrentOrNull() { return g_current; }
 
 // ---------------------------------------------------------------- objects
 

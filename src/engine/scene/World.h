@@ -33,8 +33,10 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static World* CurrentOrNull();
+    // Read in place: every service and time look-up starts here, and a call into the engine
+    // library (through its symbol table) cost several times the read.
+    static World& Current() { return *current_; }
+    static World* CurrentOrNull() { return current_; }
 
     // --- objects ---
     // A new active object at the root of the active scene, or under `parent`.
@@ -182,6 +184,7 @@ private:
     FramePhaseTimes phaseTimes_;
     bool measurePhases_ = true;
     World* previous_ = nullptr;
+    static inline World* current_ = nullptr;
 };
 
 template <class T> T* World::FindObjectOfType() const {
