@@ -37,6 +37,13 @@ void UiLayout::Place(const Rect& parentRect, const UiMapping& parentMapping, con
     rect = r;
 }
 
+bool UiLayout::IsRootCanvas(const GameObject& object) {
+    const Canvas* canvas;
+    const RectTransform* rt;
+    FindParts(object, canvas, rt);
+    return canvas && !HasCanvasAbove(object);
+}
+
 void UiLayout::FindParts(const GameObject& object, const Canvas*& canvas, const RectTransform*& rt) {
     canvas = nullptr;
     rt = nullptr;
