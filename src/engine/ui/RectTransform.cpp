@@ -60,6 +60,7 @@ RectTransform::ParentMemo::Inputs RectTransform::MemoInputs(const RectTransform&
 }
 
 bool RectTransform::MemoHolds(const GameObject& parent, Vec2 canvasSize) const {
+    static_assert(sizeof(ParentMemo::Inputs) == 10 * sizeof(float), "no padding: inputs compare bit for bit");
     if (memo_.parent != &parent) return false;
     const GameObject& root = RootOf(parent);
     // The stamp first: while it holds, the parent keeps its components (memo_.rt lives).
