@@ -24,13 +24,25 @@ bool ButtonShortcut::IsReachable() const {
     return qm::PointerRouter::HandlerTarget(ui.HitTest(rt->rect().Center())) == &gameObject();
 }
 
+qm::InputButton* ButtonShortcut::Press(const qm::InputSystem& input) {
+    if (pressStamp_ == input.bindingStamp() && pressName_ == _button) return press_;
+    press_ = input.FindButton(_button);
+    pressStamp_ = input.bindingStamp();
+    pressName_ = _button;
+    return press_;
+}
+
 void ButtonShortcut::Tick() {
-    if (_button.empty() || !qm::Input::GetButtonDown(_button)) return;
+    if (_button.empty()) return;
     qm::InputSystem& input = qm::Input::System();
-    qm::InputButton* press = input.FindButton(_button);
+    qm::InputButton* press = Press(input);
+    if (!press) {
+        qm::Input::GetButtonDown(_button);  // warns of the undefined name, once, as every reader does
+        return;
+    }
     // One click per press: the options button's click shows the resume button under the same
     // shortcut, which must not close the panel again in the same frame.
-    if (!press || press->takenFrame == input.Frame()) return;
+    if (press->pressedFrame != input.Frame() || press->takenFrame == input.Frame()) return;
     qm::Button* button = GetComponent<qm::Button>();
     if (!button || !IsReachable()) return;
     press->takenFrame = input.Frame();

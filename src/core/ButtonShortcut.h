@@ -5,9 +5,15 @@
 // not interactable or covered by a panel (a dimmed level-up choice, the options panel), and two
 // buttons may share a shortcut when only one of them can be reached at a time (the options
 // button and the panel's resume button).
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Component.h"
+
+namespace qm {
+class InputButton;
+class InputSystem;
+}  // namespace qm
 
 class ButtonShortcut : public qm::Component {
 public:
@@ -18,4 +24,14 @@ public:
 
     // Whether a press at the button's centre reaches it now.
     bool IsReachable() const;
+
+private:
+    // The input button named `_button`, kept from the last look-up while the name and the input
+    // service's bindings are the ones it was found with (looked up by name, every frame, it cost
+    // more than the rest of the tick). Null for an undefined name.
+    qm::InputButton* Press(const qm::InputSystem& input);
+
+    qm::InputButton* press_ = nullptr;
+    uint64_t pressStamp_ = 0;  // the bindings press_ was found in; 0: never looked up
+    std::string pressName_;
 };

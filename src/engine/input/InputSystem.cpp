@@ -16,9 +16,14 @@ uint64_t NameKey(std::string_view name) {
     return static_cast<uint64_t>(name.size()) << 16 | static_cast<uint64_t>(static_cast<unsigned char>(name.front())) << 8 |
            static_cast<unsigned char>(name.back());
 }
+
+uint64_t NextBindingStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
 }  // namespace
 
-InputSystem::InputSystem() : System(kOrder) {
+InputSystem::InputSystem() : System(kOrder), bindingStamp_(NextBindingStamp()) {
     queue_.reserve(kQueueCapacity);
     applying_.reserve(kQueueCapacity);
     heldKeys_.reserve(32);
@@ -82,6 +87,8 @@ Joystick& InputSystem::AddJoystick(std::string name) {
 }
 
 InputButton& InputSystem::BindButton(std::string name, std::vector<std::string> keys) {
+    // A name may now find another button (a new one, or this one in place of the old).
+    bindingStamp_ = NextBindingStamp();
     auto b = std::make_unique<InputButton>(name, std::move(keys));
     for (auto& existing : buttons_)
         if (existing->name() == name) return *(existing = std::move(b));
@@ -145,6 +152,7 @@ void InputSystem::ApplyKey(std::string_view key, bool down) {
 }
 
 Vec2 InputSystem::KeyAxes() const {
+    if (heldKeys_.empty()) return Vec2(0.f);  // most frames: no key asked about is held
     auto any = [&](std::string_view a, std::string_view b) { return IsKeyHeld(a) || IsKeyHeld(b); };
     Vec2 v{0.f};
     v.x = (any("D", "Right") ? 1.f : 0.f) - (any("A", "Left") ? 1.f : 0.f);

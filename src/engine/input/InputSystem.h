@@ -49,6 +49,10 @@ public:
     InputButton* FindButton(std::string_view name) const;
     bool IsKeyHeld(std::string_view key) const;
     long long Frame() const { return frame_; }
+    // A number no other input service shares, taken afresh at every binding (BindButton):
+    // a reader that keeps the button it found by name (a UI shortcut, every frame) knows with one
+    // compare whether that button still stands.
+    uint64_t bindingStamp() const { return bindingStamp_; }
 
     // --- configuration ---
     Joystick& AddJoystick(std::string name);
@@ -82,6 +86,7 @@ private:
     PointerSink* sink_ = nullptr;
     InputTap* tap_ = nullptr;
     long long frame_ = 0;
+    uint64_t bindingStamp_ = 0;
 };
 
 }  // namespace qm

@@ -61,10 +61,10 @@ private:
     // once, so a type first cast mid-battle (a trigger meeting a new kind of object) finds its
     // slot without the table growing.
     static size_t TableSize(uint32_t type);
-    template <class U> static std::vector<int32_t>& Verdicts() {
-        static std::vector<int32_t> verdicts;
-        return verdicts;
-    }
+    // A variable template, not a function's static: constant-initialised, so reading it checks no
+    // guard on every cast (GetComponent casts each component it passes over).
+    template <class U> static inline std::vector<int32_t> verdicts_;
+    template <class U> static std::vector<int32_t>& Verdicts() { return verdicts_<U>; }
     template <class U, class C> [[gnu::noinline]] static U* Learn(C* c, uint32_t type) {
         U* t = dynamic_cast<U*>(c);
         std::vector<int32_t>& verdicts = Verdicts<U>();

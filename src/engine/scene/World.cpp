@@ -12,8 +12,6 @@
 
 namespace qm {
 namespace {
-World* g_current = nullptr;
-
 // Reads the clock at each phase edge and books the time since the last edge; switched off, it
 // reads nothing and books nothing.
 class PhaseClock {
@@ -43,8 +41,8 @@ void Guarded(Component& c, F&& call) {
 }
 }  // namespace
 
-World::World() : templates_(std::make_unique<TemplateLibrary>()), previous_(g_current) {
-    g_current = this;
+World::World() : templates_(std::make_unique<TemplateLibrary>()), previous_(current_) {
+    current_ = this;
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
     persistent_ = scenes_.back().get();
     active_ = &CreateScene("Untitled");
@@ -63,11 +61,9 @@ World::~World() {
     systemSlots_.clear();
     systems_.clear();
     scenes_.clear();
-    if (g_current == this) g_current = previous_;
+    if (current_ == this) current_ = previous_;
 }
 
-World& World::Current() { return *g_current; }
-World* World::CurrentOrNull() { return g_current; }
 
 // ---------------------------------------------------------------- objects
 
@@ -303,6 +299,7 @@ void World::RemoveFromTick(Component& c) {
         TickList& pass = bucket.passes[p];
         pass.list[static_cast<size_t>(c.tickIndex_[p])] = nullptr;
         ++pass.holes;
+        ++tickHoles_;
         c.tickIndex_[p] = -1;
     }
     --ticking_;
@@ -320,10 +317,12 @@ void World::RunTickPass(int pass, Hook hook) {
         b.passes[pass].end = b.passes[pass].list.size();
     }
     for (size_t i = 0; i < tickBuckets_.size(); ++i) {
-        while (tickBuckets_[i].passes[pass].next < tickBuckets_[i].passes[pass].end) {
-            TickList& l = tickBuckets_[i].passes[pass];
-            Component* c = l.list[l.next++];
-            if (c && c->started_) Guarded(*c, [&] { hook(*c); });
+        TickList* l = &tickBuckets_[i].passes[pass];
+        while (l->next < l->end) {
+            Component* c = l->list[l->next++];
+            if (!c || !c->started_) continue;
+            Guarded(*c, [&] { hook(*c); });
+            l = &tickBuckets_[i].passes[pass];  // the hook may have inserted a bucket
         }
     }
 }
@@ -448,6 +447,18 @@ void World::InsertSystem(std::unique_ptr<System> system, size_t typeSlot) {
     auto it = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
                                [](int order, const auto& s) { return order < s->order(); });
     systems_.insert(it, std::move(system));
+    systemAdded_ = true;
+}
+
+void World::ListFrameSystems() {
+    systemAdded_ = false;
+    constexpr SystemHook kHooks[kFrameHookLists] = {kFrameBeginHook, kFixedStepHook, kUpdateHook, kLateUpdateHook,
+                                                   kFrameEndHook};
+    for (int h = 0; h < kFrameHookLists; ++h) {
+        frameSystems_[h].clear();
+        for (const auto& s : systems_)
+            if (s->Uses(kHooks[h])) frameSystems_[h].push_back(s.get());
+    }
 }
 
 void World::AtEndOfFrame(std::function<void()> work) {
@@ -480,8 +491,7 @@ void World::RunFixedSteps() {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         RunTickPass(0, [](Component& c) { c.PhysicsTick(); });
-        for (System* s : frameSystems_)
-            if (s->Uses(kFixedStepHook)) s->FixedStep(time_.fixedDeltaTime);
+        for (System* s : frameSystems_[kFixedStepList]) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         ++steps;
     }
@@ -499,11 +509,9 @@ void World::Step(float unscaledDelta) {
     t.unscaledTime += t.unscaledDeltaTime;
     ++t.frameCount;
     routines_.SetClocks(t.frameCount, t.time, t.unscaledTime);
-    frameSystems_.clear();
-    for (const auto& s : systems_) frameSystems_.push_back(s.get());
+    if (systemAdded_) ListFrameSystems();
 
-    for (System* s : frameSystems_)
-        if (s->Uses(kFrameBeginHook)) s->FrameBegin();
+    for (System* s : frameSystems_[kFrameBeginList]) s->FrameBegin();
     clock.Book(p.input);
     RunStarts();
     clock.Book(p.starts);
@@ -514,12 +522,10 @@ void World::Step(float unscaledDelta) {
     clock.Book(p.ticks);
     routines_.Resume(t.frameCount, t.time, t.unscaledTime);
     clock.Book(p.routines);
-    for (System* s : frameSystems_)
-        if (s->Uses(kUpdateHook)) s->Update(t.deltaTime);
+    for (System* s : frameSystems_[kUpdateList]) s->Update(t.deltaTime);
     clock.Book(p.update);
     RunTickPass(2, [](Component& c) { c.LateTick(); });
-    for (System* s : frameSystems_)
-        if (s->Uses(kLateUpdateHook)) s->LateUpdate(t.deltaTime);
+    for (System* s : frameSystems_[kLateUpdateList]) s->LateUpdate(t.deltaTime);
     clock.Book(p.lateTicks);
     EndFrame();
     clock.Book(p.endOfFrame);
@@ -539,26 +545,28 @@ void World::EndFrame() {
         work();
     }
     endOfFrame_.clear();
-    for (System* s : frameSystems_)
-        if (s->Uses(kFrameEndHook)) s->FrameEnd();
+    for (System* s : frameSystems_[kFrameEndList]) s->FrameEnd();
     Compact();
 }
 
 void World::Compact() {
-    for (TickBucket& b : tickBuckets_) {
-        for (int p = 0; p < kTickPasses; ++p) {
-            TickList& pass = b.passes[p];
-            if (pass.holes == 0) continue;
-            size_t w = 0;
-            for (size_t r = 0; r < pass.list.size(); ++r) {
-                if (Component* c = pass.list[r]) {
-                    c->tickIndex_[p] = static_cast<int>(w);
-                    pass.list[w++] = c;
+    if (tickHoles_ > 0) {
+        for (TickBucket& b : tickBuckets_) {
+            for (int p = 0; p < kTickPasses; ++p) {
+                TickList& pass = b.passes[p];
+                if (pass.holes == 0) continue;
+                size_t w = 0;
+                for (size_t r = 0; r < pass.list.size(); ++r) {
+                    if (Component* c = pass.list[r]) {
+                        c->tickIndex_[p] = static_cast<int>(w);
+                        pass.list[w++] = c;
+                    }
                 }
+                pass.list.resize(w);
+                pass.holes = 0;
             }
-            pass.list.resize(w);
-            pass.holes = 0;
         }
+        tickHoles_ = 0;
     }
     // Nothing may point into the graveyard once it is freed.
     std::erase_if(startQueue_, [](Component* c) {

@@ -33,8 +33,10 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static World* CurrentOrNull();
+    // Read in place: every service and time look-up starts here, and a call into the engine
+    // library (through its symbol table) cost several times the read.
+    static World& Current() { return *current_; }
+    static World* CurrentOrNull() { return current_; }
 
     // --- objects ---
     // A new active object at the root of the active scene, or under `parent`.
@@ -145,9 +147,13 @@ private:
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<System*> systemSlots_;  // by SystemTypeSlot<S>(); null where none of S
-    // The systems this frame runs, fixed at its start: one added mid-frame (a first tween made
-    // from a contact hook) joins the next frame instead of shifting the list under a loop.
-    std::vector<System*> frameSystems_;
+    // The systems this frame runs, fixed at its start, one list per frame hook holding those that
+    // use it, in order: one added mid-frame (a first tween made from a contact hook) joins the
+    // next frame instead of shifting a list under a loop. Made again only after a system is added.
+    enum FrameHook { kFrameBeginList, kFixedStepList, kUpdateList, kLateUpdateList, kFrameEndList, kFrameHookLists };
+    std::vector<System*> frameSystems_[kFrameHookLists];
+    bool systemAdded_ = false;
+    void ListFrameSystems();
     RoutineScheduler routines_;
     std::unique_ptr<TemplateLibrary> templates_;
 
@@ -166,6 +172,7 @@ private:
         TickList passes[kTickPasses];
     };
     std::vector<TickBucket> tickBuckets_;
+    int tickHoles_ = 0;  // over every list: the frame's end closes them only when there are some
     int ticking_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<Handle<GameObject>> destroyQueue_;
@@ -177,6 +184,7 @@ private:
     FramePhaseTimes phaseTimes_;
     bool measurePhases_ = true;
     World* previous_ = nullptr;
+    static inline World* current_ = nullptr;
 };
 
 template <class T> T* World::FindObjectOfType() const {

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cstring>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
@@ -45,17 +47,64 @@ const Rect& RectTransform::rect() const {
     return canvasRect_;
 }
 
+namespace {
+const GameObject& RootOf(const GameObject& object) {
+    const GameObject* o = &object;
+    while (o->parent()) o = o->parent();
+    return *o;
+}
+}  // namespace
+
+RectTransform::ParentMemo::Inputs RectTransform::MemoInputs(const RectTransform& parentRt, Vec2 canvasSize) {
+    return {parentRt.anchorMin, parentRt.anchorMax, parentRt.pivot, parentRt.sizeDelta, canvasSize};
+}
+
+bool RectTransform::MemoHolds(const GameObject& parent, Vec2 canvasSize) const {
+    static_assert(sizeof(ParentMemo::Inputs) == 10 * sizeof(float), "no padding: inputs compare bit for bit");
+    if (memo_.parent != &parent) return false;
+    const GameObject& root = RootOf(parent);
+    // The stamp first: while it holds, the parent keeps its components (memo_.rt lives).
+    if (&root != memo_.root || root.treeStamp() != memo_.rootStamp) return false;
+    if (parent.transform().version() != memo_.poseVersion) return false;
+    const ParentMemo::Inputs now = MemoInputs(*memo_.rt, canvasSize);
+    return std::memcmp(&now, &memo_.inputs, sizeof now) == 0;
+}
+
+void RectTransform::Remember(const GameObject& parent, const RectTransform& parentRt, Vec2 canvasSize,
+                             const Rect& rect, const UiMapping& mapping) const {
+    // Only the one shape whose inputs the memo holds: deeper parents have rect fields of their own.
+    if (!parent.parent() || !UiLayout::IsRootCanvas(*parent.parent())) return;
+    const GameObject& root = RootOf(parent);
+    memo_.parent = &parent;
+    memo_.root = &root;
+    memo_.rt = &parentRt;
+    memo_.rootStamp = root.treeStamp();
+    memo_.poseVersion = parent.transform().version();
+    memo_.inputs = MemoInputs(parentRt, canvasSize);
+    memo_.rect = rect;
+    memo_.mapping = mapping;
+}
+
 void RectTransform::ParentSpace(const UiSystem& ui, Rect& rect, UiMapping& mapping) const {
     GameObject* parent = gameObject().parent();
     const Vec2 size = ui.CanvasSize();
-    if (parent && !parent->GetComponent<Canvas>()) {
-        if (const auto* p = parent->GetComponent<RectTransform>()) {
-            // A parent no pass reaches keeps what the last pass that reached it wrote.
-            if (UiLayout::ResolveWidget(*parent, p, size, rect, mapping)) return;
-            rect = p->localRect_;
-            mapping = p->space_;
+    if (parent && MemoHolds(*parent, size)) {
+        rect = memo_.rect;
+        mapping = memo_.mapping;
+        return;
+    }
+    const Canvas* canvas = nullptr;
+    const RectTransform* p = nullptr;
+    if (parent) UiLayout::FindParts(*parent, canvas, p);
+    if (!canvas && p) {
+        // A parent no pass reaches keeps what the last pass that reached it wrote.
+        if (UiLayout::ResolveWidget(*parent, p, size, rect, mapping)) {
+            Remember(*parent, *p, size, rect, mapping);
             return;
         }
+        rect = p->localRect_;
+        mapping = p->space_;
+        return;
     }
     mapping = UiMapping{};
     rect = Rect{0, 0, size.x, size.y};

@@ -6,6 +6,8 @@
 //
 //   centred 200x80 button:   anchors (0.5, 0.5), pivot (0.5, 0.5), sizeDelta (200, 80)
 //   stretched over parent:   anchorMin (0, 0), anchorMax (1, 1), sizeDelta (0, 0)
+#include <cstdint>
+
 #include "engine/ui/Rect.h"
 #include "engine/ui/UiComponent.h"
 
@@ -49,6 +51,30 @@ public:
 private:
     // The parent's rect and mapping (the canvas itself at the root).
     void ParentSpace(const UiSystem& ui, Rect& rect, UiMapping& mapping) const;
+
+    // The parent's rect and mapping as ParentSpace last worked them out, for a parent widget
+    // right under a root canvas (HP bars under their panel: placed every physics step), with all
+    // they were worked out from. They hold while the canvas tree keeps its shape (its root's
+    // treeStamp: objects, components, activity, enabling), the parent's transform keeps its
+    // version, and the parent's rect fields and the canvas size read the same, bit for bit.
+    struct ParentMemo {
+        struct Inputs {
+            Vec2 anchorMin{0.f}, anchorMax{0.f}, pivot{0.f}, sizeDelta{0.f}, canvasSize{0.f};
+        };
+        const GameObject* parent = nullptr;  // null: nothing kept
+        const GameObject* root = nullptr;
+        const RectTransform* rt = nullptr;  // the parent's
+        uint64_t rootStamp = 0;
+        uint32_t poseVersion = 0;
+        Inputs inputs;
+        Rect rect;
+        UiMapping mapping;
+    };
+    static ParentMemo::Inputs MemoInputs(const RectTransform& parentRt, Vec2 canvasSize);
+    bool MemoHolds(const GameObject& parent, Vec2 canvasSize) const;
+    void Remember(const GameObject& parent, const RectTransform& parentRt, Vec2 canvasSize, const Rect& rect,
+                  const UiMapping& mapping) const;
+    mutable ParentMemo memo_;
     void PlaceAt(const UiSystem& ui, Vec2 canvasPoint);
     Vec2 AnchorReference(const Rect& parentRect) const;
 };

@@ -37,15 +37,39 @@ void UiLayout::Place(const Rect& parentRect, const UiMapping& parentMapping, con
     rect = r;
 }
 
+bool UiLayout::IsRootCanvas(const GameObject& object) {
+    const Canvas* canvas;
+    const RectTransform* rt;
+    FindParts(object, canvas, rt);
+    return canvas && !HasCanvasAbove(object);
+}
+
+void UiLayout::FindParts(const GameObject& object, const Canvas*& canvas, const RectTransform*& rt) {
+    canvas = nullptr;
+    rt = nullptr;
+    // Only Canvas builds a component of kind Canvas, only RectTransform one of kind RectTransform,
+    // so the kind answers what the cast to either would.
+    for (const auto& c : object.components()) {
+        const auto* ui = ComponentCast::To<const UiComponent>(c.get());
+        if (!ui) continue;
+        if (ui->uiKind() == UiKind::Canvas && !canvas) canvas = static_cast<const Canvas*>(ui);
+        else if (ui->uiKind() == UiKind::RectTransform && !rt) rt = static_cast<const RectTransform*>(ui);
+        if (canvas && rt) return;
+    }
+}
+
 bool UiLayout::Resolve(const GameObject& object, Vec2 canvasSize, Rect& rect, UiMapping& mapping) {
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && !HasCanvasAbove(object)) {
+    const Canvas* canvas;
+    const RectTransform* rt;
+    FindParts(object, canvas, rt);
+    if (canvas && !HasCanvasAbove(object)) {
         // A root canvas spans the whole canvas, as in the pass; a disabled one is not laid out.
         if (!object.activeInHierarchy() || !canvas->enabled()) return false;
         rect = Rect{0, 0, canvasSize.x, canvasSize.y};
         mapping = UiMapping{};
         return true;
     }
-    return ResolveWidget(object, object.GetComponent<RectTransform>(), canvasSize, rect, mapping);
+    return ResolveWidget(object, rt, canvasSize, rect, mapping);
 }
 
 bool UiLayout::ResolveWidget(const GameObject& object, const RectTransform* rt, Vec2 canvasSize, Rect& rect,

@@ -36,6 +36,11 @@ public:
     // The same for an object known to hold no Canvas, given its RectTransform (null for none).
     static bool ResolveWidget(const GameObject& object, const RectTransform* rt, Vec2 canvasSize, Rect& rect,
                               UiMapping& mapping);
+    // Whether the object holds a Canvas with none above it (a root canvas, laid out on its own).
+    static bool IsRootCanvas(const GameObject& object);
+    // What GetComponent<Canvas> and GetComponent<RectTransform> give (the first of each, null for
+    // none), found in one pass over the object's components: widgets are placed every frame.
+    static void FindParts(const GameObject& object, const Canvas*& canvas, const RectTransform*& rt);
 
 private:
     struct Inherited {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiScene.h"
 #include "engine/camera/Screen.h"
 #include "engine/ui/Slider.h"
@@ -172,6 +174,54 @@ TEST_F(LayoutTest, CanvasPositionUsesTheParentAsItStandsNow) {
     EXPECT_NEAR(rt.canvasPosition().y, 700, 1e-3f);
     ui.Layout();
     ExpectRect(rt.rect(), {200, 680, 200, 40});
+}
+
+// A widget placed again and again under one parent (HP bars, every physics step) keeps the
+// parent's rect from its last placement; each change here must still move the bar to the point,
+// as a fresh layout pass reads it.
+TEST_F(LayoutTest, PlacingAgainUnderTheSameParentSeesEveryChangeOfThatParent) {
+    GameObject& panel = Widget("HpBars", canvas, {100, 200}, {600, 400});
+    GameObject& other = Widget("Other", canvas, {700, 900}, {200, 200});
+    GameObject& outer = Widget("Outer", canvas, {50, 60}, {500, 500});
+    GameObject& bar = Widget("Bar", panel, {}, {150, 20});
+    auto& rt = Rt(bar);
+    rt.anchorMin = rt.anchorMax = Vec2(1.f);  // the panel's size moves the bar's anchor
+    rt.pivot = Vec2(0.5f);
+    RectTransform& prt = Rt(panel);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"panel moved", [&] { prt.SetAnchoredPosition({300, 50}); }},
+        {"panel scaled", [&] { panel.transform().SetLocalScale({0.5f, 2.f, 1.f}); }},
+        {"panel resized", [&] { prt.sizeDelta = {800, 100}; }},
+        {"panel pivot", [&] { prt.pivot = Vec2(0.5f); }},
+        {"panel anchors", [&] { prt.anchorMin = prt.anchorMax = Vec2(0.5f); }},
+        {"canvas resized", [&] { Screen::SetSize(1080, 1080); }},
+        {"panel under another widget", [&] { panel.SetParent(&outer, false); }},
+        {"outer moved", [&] { Rt(outer).SetAnchoredPosition({10, 20}); }},
+        {"panel back on the canvas", [&] { panel.SetParent(&canvas, false); }},
+        {"bar under another panel", [&] { bar.SetParent(&other, false); }},
+        {"bar back", [&] { bar.SetParent(&panel, false); }},
+        {"panel rect component replaced", [&] {
+             world.DestroyImmediate(&prt);
+             auto& fresh = panel.AddComponent<RectTransform>();
+             fresh.anchorMin = fresh.anchorMax = fresh.pivot = Vec2(0.f);
+             fresh.sizeDelta = {300, 300};
+         }},
+    };
+    const Vec2 points[] = {{300, 700}, {520, 610}};
+    for (const auto& c : cases) {
+        c.apply();
+        for (const Vec2 point : points) {  // the second placement reads what the first kept
+            rt.SetCanvasPosition(point);
+            ui.Layout();
+            const Rect r = rt.rect();
+            EXPECT_NEAR(r.x + 0.5f * r.w, point.x, 1e-3f) << c.change;
+            EXPECT_NEAR(r.y + 0.5f * r.h, point.y, 1e-3f) << c.change;
+        }
+    }
 }
 
 // Resolve works one object out along its parents; it must give bit for bit what the pass writes,
