@@ -51,8 +51,9 @@ public:
     // Paths planned for followers since the world began: new destinations far from the last one,
     // re-joins and forced re-paths. A destination drifting a little moves the path's end instead.
     long long PathRequestCount() const;
-    // Velocities the crowd's avoidance tried in its last step, over all agents (what
-    // PathFollower::avoidanceQuality buys or saves).
+    // Velocities the crowd's avoidance tried in the last physics step, over all agents (what
+    // PathFollower::avoidanceQuality buys or saves); 0 in a step the crowd did not steer (it
+    // steers every second physics step).
     int VelocitySampleCount() const;
 
     // Called by the components' hooks.

@@ -46,6 +46,15 @@ protected:
     NavigationWorld& nav() { return world.GetSystem<NavigationWorld>(); }
     // Frames of exactly one physics step each: agents move only in physics steps.
     void Steps(int n) { world.RunFrames(n, world.time().fixedDeltaTime); }
+    // Velocities avoidance tried over the next n steps (the crowd steers every second one).
+    int SamplesOver(int n) {
+        int samples = 0;
+        for (int i = 0; i < n; ++i) {
+            Steps(1);
+            samples += nav().VelocitySampleCount();
+        }
+        return samples;
+    }
 };
 
 TEST_F(NavigationTest, AgentWalksAroundTheObstacleAndReportsReached) {
@@ -224,22 +233,20 @@ TEST_P(AvoidanceQualityTest, HeadOnPairPassesWithoutOverlapAndGoesRoundTheBox) {
 TEST_F(NavigationTest, BetterAvoidanceQualityTriesMoreVelocitiesAndALoneWalkerNone) {
     PathFollower& a = Agent("a", {-6, 0, -6});
     a.SetDestination({6, 0, -6});
-    Steps(3);
-    EXPECT_EQ(nav().VelocitySampleCount(), 0);
+    EXPECT_EQ(SamplesOver(3), 0);
     PathFollower& b = Agent("b", {-6, 0, -4.5f});
     b.SetDestination({6, 0, -4.5f});
+    Steps(2);  // under way side by side, each in the other's range
     int last = 0;
     for (auto q : {PathFollower::AvoidanceQuality::Low, PathFollower::AvoidanceQuality::Medium,
                    PathFollower::AvoidanceQuality::High}) {
         a.avoidanceQuality = b.avoidanceQuality = q;
-        Steps(2);
-        const int samples = nav().VelocitySampleCount();
+        const int samples = SamplesOver(2);
         EXPECT_GT(samples, last) << static_cast<int>(q);
         last = samples;
     }
     a.avoidance = b.avoidance = false;
-    Steps(1);
-    EXPECT_EQ(nav().VelocitySampleCount(), 0);
+    EXPECT_EQ(SamplesOver(2), 0);
 }
 
 TEST_F(NavigationTest, AvoidanceQualityIsReadByNameAndAnUnknownOneFailsTheFile) {
