@@ -44,8 +44,10 @@ constexpr int kAvoidanceQualities = 3;  // PathFollower::AvoidanceQuality
 // the headless sim's instructions and ~45 % of a battle frame of a thousand; steered at 25 per
 // second (50 physics steps) agents keep their paths, arrivals and spacing (the navigation tests
 // hold them to the same bounds), while each object still moves every physics step, by at most
-// its speed times the step. The agents run that share ahead of their objects: an arriving one
-// is put at its end at once, and one logic moves or stops meanwhile is taken from where it is.
+// its speed times the step. The agents run that share ahead of their objects: distances left
+// are measured from the objects, one arriving midway stops where its object stands, one that
+// logic stops meanwhile is put where its agent stopped, and one logic moves is taken from
+// where logic put it.
 constexpr int kSteeringPeriod = 2;
 // A walker casts its ray for a shortcut along its path every this many crowd steps, not every
 // one: it walks a fraction of a unit meanwhile, and the ray cast is a good part of its step's
@@ -565,26 +567,32 @@ struct NavigationWorld::Impl {
 
     void WriteBack(FollowerRec& r) {
         PathFollower& f = *r.f;
-        const dtCrowdAgent& ag = *crowd->getAgent(r.agent);
+        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
         Transform& t = f.transform();
+        // A walker's object takes its share of the crowd's last step (see kSteeringPeriod).
+        const Vec3 to = V(ag.npos);
+        const bool midway = r.gliding && lead > 0;
+        Vec3 pos = midway ? r.from + (to - r.from) * (static_cast<float>(kSteeringPeriod - lead) / kSteeringPeriod) : to;
         f.velocity_ = V(ag.vel);
         if (f.hasDestination_) {
-            // A destination set while the follower is held is not planned for yet: it is
-            // measured straight, not to the target it reached before (which would report it
-            // arrived where it is not going).
-            f.remaining_ = !r.requested && f.destinationDirty_ ? Flat(V(ag.npos), f.destination_) : Remaining(r, ag);
+            // Measured from where the object stands. A destination set while the follower is
+            // held is not planned for yet: measured straight, not to the target it reached
+            // before (which would report it arrived where it is not going).
+            f.remaining_ = !r.requested && f.destinationDirty_ ? Flat(to, f.destination_) : Remaining(r, ag);
+            if (midway) f.remaining_ += Flat(pos, to);
             f.reached_ = f.remaining_ <= f.endReachedDistance;
-            // Crowd agents only slow down near a goal: stop them at the arrival radius.
-            if (f.reached_ && r.requested) Stop(r);
+            // Crowd agents only slow down near a goal: stop them at the arrival radius. One that
+            // arrives midway through its glide stops where its object stands.
+            if (f.reached_ && r.requested) {
+                Stop(r);
+                if (midway) {
+                    ag.corridor.movePosition(&pos.x, query.get(), &filter);
+                    pos = V(ag.corridor.getPos());
+                    std::copy(&pos.x, &pos.x + 3, ag.npos);
+                }
+            }
         }
-        if (f.updatePosition) {
-            // A walker's object takes its share of the crowd's last step (see kSteeringPeriod).
-            const Vec3 to = V(ag.npos);
-            const Vec3 pos = r.gliding && lead > 0
-                                 ? r.from + (to - r.from) * (static_cast<float>(kSteeringPeriod - lead) / kSteeringPeriod)
-                                 : to;
-            if (pos != t.position()) t.SetPosition(pos);
-        }
+        if (f.updatePosition && pos != t.position()) t.SetPosition(pos);
         const Vec3 flat(f.velocity_.x, 0.f, f.velocity_.z);
         if (f.updateRotation && glm::length(flat) > 0.1f) t.SetRotation(LookRotation(flat));
         r.pose = PoseVersion(f.gameObject());
@@ -612,7 +620,7 @@ void NavigationWorld::FixedStep(float step) {
         work |= m.PrepareStep(r);
         if (steer) {
             const dtCrowdAgent& ag = *m.crowd->getAgent(r.agent);
-            r.gliding = ag.state == DT_CROWDAGENT_STATE_WALKING;
+            r.gliding = r.f->updatePosition && ag.state == DT_CROWDAGENT_STATE_WALKING;
             r.from = V(ag.npos);
         }
     }

@@ -387,9 +387,12 @@ TEST_F(NavigationTest, PushedAgentKeepsItsPathUnlessThePushCrossesAnObstacle) {
                           Case{"push off the edge", {-6, 0, -6}, {-6, 0, 6}, {-6, 0, -10.4f}, 0},
                           Case{"push past the box", {0, 0, -3}, {0, 0, -8}, {0, 0, 3}, 1}}) {
         SCOPED_TRACE(c.name);
+      // Pushed at either step of a glide (see GlidingObjectsStayOnTheMeshAndStopWhereHeld).
+      for (int phase = 0; phase < 2; ++phase) {
+        SCOPED_TRACE(phase);
         PathFollower& f = Agent(c.name, c.from);
         f.SetDestination(c.to);
-        Steps(40);
+        Steps(40 + phase);
         ASSERT_GT(glm::length(f.velocity()), 3.f);  // under way
         const long long planned = nav().PathRequestCount();
         f.transform().SetPosition(c.pushedTo);
@@ -404,6 +407,7 @@ TEST_F(NavigationTest, PushedAgentKeepsItsPathUnlessThePushCrossesAnObstacle) {
         EXPECT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
         EXPECT_LE(Flat(f.transform().position(), c.to), f.endReachedDistance + 0.05f);
         world.DestroyImmediate(&f.gameObject());
+      }
     }
 }
 TEST_F(NavigationTest, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
@@ -472,6 +476,46 @@ TEST_F(NavigationTest, AgentsMoveInThePhysicsStepsOnly) {
     EXPECT_EQ(f.transform().position(), at);
 }
 
+// The crowd steers every second physics step and the objects glide to where it put them: at
+// every step an object stands on the mesh (rounding the box's corners too), moves no farther
+// than its speed allows, and one held mid-glide stands where it was stopped.
+TEST_F(NavigationTest, GlidingObjectsStayOnTheMeshAndStopWhereHeld) {
+    for (const float speed : {4.f, 9.f}) {
+        for (int phase = 0; phase < 2; ++phase) {
+            SCOPED_TRACE(testing::Message() << "speed " << speed << ", phase " << phase);
+            PathFollower& f = Agent("a", {0, 0, -6});
+            f.maxSpeed = speed;
+            f.acceleration = 40.f;
+            f.SetDestination({0, 0, 6});
+            Vec3 last = f.transform().position();
+            float worst = 0.f, longest = 0.f;
+            for (int i = 0; i < 600 && !f.reachedDestination(); ++i) {
+                Steps(1);
+                const Vec3 p = f.transform().position();
+                Vec3 on;
+                ASSERT_TRUE(nav().SamplePosition(p, 1.f, on));
+                worst = std::max(worst, Flat(p, on));
+                longest = std::max(longest, Flat(p, last));
+                last = p;
+            }
+            EXPECT_TRUE(f.reachedDestination());
+            EXPECT_LT(worst, 0.01f);
+            EXPECT_LE(longest, speed * world.time().fixedDeltaTime + 1e-3f);
+            // Held on its way back, at either step of a glide: it stands from then on.
+            f.SetDestination({0, 0, -6});
+            Steps(20 + phase);
+            ASSERT_GT(glm::length(f.velocity()), 1.f);
+            f.canMove = false;
+            Steps(1);
+            const Vec3 held = f.transform().position();
+            Steps(10);
+            EXPECT_EQ(f.transform().position(), held);
+            EXPECT_EQ(f.velocity(), Vec3(0.f));
+            world.DestroyImmediate(&f.gameObject());
+        }
+    }
+}
+
 TEST_F(NavigationTest, UpdateRotationTurnsTheAgentToItsTravelOrLeavesItAlone) {
     struct Case {
         const char* name;
@@ -527,6 +571,9 @@ TEST_F(NavigationTest, DestinationSetWhileHeldIsTakenUpWhenReleased) {
     f.SetDestination({6, 0, -6});
     Steps(10);
     EXPECT_LT(Flat(f.transform().position(), {-4, 0, -6}), 0.3f);
+    // Not there, though it stands where it arrived before.
+    EXPECT_FALSE(f.reachedDestination());
+    EXPECT_GT(f.remainingDistance(), 9.5f);
     f.canMove = true;
     ASSERT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
     EXPECT_LT(Flat(f.transform().position(), {6, 0, -6}), 0.3f);
