@@ -30,8 +30,12 @@ namespace {
 
 // A moving destination is re-planned once it has drifted this far from the last request, so a
 // crowd chasing moving targets does not search paths every step; short of it, the end of the
-// current path follows the destination.
-constexpr float kRepathDistance = 0.3f;
+// current path follows the destination (and a follow the mesh blocks plans afresh). Was 0.3:
+// a chaser of a hero running at 5 units a second planned 17 paths a second, and each plan
+// also costs the crowd a new wall boundary round the agent (together about two thirds of the
+// crowd's boundary and path work in the headless sim); at 1.0 the path's end trails the
+// destination by at most a unit before it is planned straight again.
+constexpr float kRepathDistance = 1.0f;
 constexpr float kMinAgentSize = 0.05f;
 // The crowd starts this big and doubles as followers join, up to NavMeshSettings.maxAgents: its
 // step scans every slot it has, so a battle of twenty agents must not pay for two thousand.

@@ -563,6 +563,28 @@ TEST_F(NavigationTest, SmallDestinationShiftMovesTheEndOfThePath) {
     EXPECT_EQ(nav().PathRequestCount(), planned);  // no new search for it
 }
 
+// A destination drifting step by step (a chased hero) is followed by the path's end and planned
+// afresh about once per unit it drifts, not every few tenths; a jump past a unit plans at once.
+TEST_F(NavigationTest, DriftingDestinationIsPlannedOncePerUnitOfDrift) {
+    PathFollower& f = Agent("a", {-6, 0, -8});
+    f.SetDestination({6, 0, -8});
+    Steps(4);
+    const long long planned = nav().PathRequestCount();
+    // 4 units along z in steps of 0.05, well ahead of the agent.
+    for (int i = 1; i <= 80; ++i) {
+        f.SetDestination({6, 0, -8 + 0.05f * static_cast<float>(i)});
+        Steps(1);
+    }
+    const long long drifted = nav().PathRequestCount() - planned;
+    EXPECT_GE(drifted, 3);
+    EXPECT_LE(drifted, 4);
+    f.SetDestination({6, 0, -4 + 1.2f});
+    Steps(1);
+    EXPECT_EQ(nav().PathRequestCount(), planned + drifted + 1);
+    ASSERT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
+    EXPECT_LE(Flat(f.transform().position(), {6, 0, -2.8f}), f.endReachedDistance + 0.05f);
+}
+
 TEST_F(NavigationTest, DestinationSetWhileHeldIsTakenUpWhenReleased) {
     PathFollower& f = Agent("a", {-6, 0, -6});
     f.SetDestination({-4, 0, -6});
