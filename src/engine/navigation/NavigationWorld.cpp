@@ -111,6 +111,11 @@ struct NavigationWorld::Impl {
         // kSteeringPeriod). Cleared when the agent is taken from its object or stopped.
         bool gliding = false;
         Vec3 from{0.f};
+        // Its object faced travel direction `faced` at the end of the last write-back (if
+        // `facing`), when its pose was `turnedPose` (see WriteBack).
+        bool facing = false;
+        Vec3 faced{0.f};
+        uint32_t turnedPose = ~0u;
         dtCrowdAgentParams applied{};
     };
 
@@ -299,7 +304,19 @@ struct NavigationWorld::Impl {
         return true;
     }
 
-    bool Snap(const Vec3& p, float range, dtPolyRef& ref, Vec3& out) const {
+    // `hint`: a polygon the point is likely over (the end of a path it is following), tried
+    // before any search.
+    bool Snap(const Vec3& p, float range, dtPolyRef& ref, Vec3& out, dtPolyRef hint = 0) const {
+        // Over the hinted polygon within climb height, the point box below would give that
+        // polygon and the same point (its height there): Detour's nearest-polygon search measures
+        // a point over a polygon by the same height. Only a point on an edge between two
+        // polygons stands over both; either is as near.
+        float h = 0.f;
+        if (hint && climb >= 0.f && dtStatusSucceed(query->getPolyHeight(hint, &p.x, &h)) && std::abs(p.y - h) <= climb) {
+            ref = hint;
+            out = {p.x, h, p.z};
+            return true;
+        }
         // A near search first: the wide one may pick a point on a neighbouring polygon.
         const float near = std::min(range, 1.f);
         const float small[3] = {near, 2.f, near};
@@ -420,7 +437,7 @@ struct NavigationWorld::Impl {
         if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
         dtPolyRef ref;
         Vec3 at;
-        if (!Snap(r.f->destination_, placementRange, ref, at)) {
+        if (!Snap(r.f->destination_, placementRange, ref, at, ag.corridor.getLastPoly())) {
             Request(r);  // reports it
             return true;
         }
@@ -596,10 +613,15 @@ struct NavigationWorld::Impl {
                 }
             }
         }
+        // Turned to the same travel direction as at the last step and not moved since, the
+        // object faces it already (a glide's second step keeps the crowd's velocity).
+        const bool turned = r.facing && PoseVersion(f.gameObject()) == r.turnedPose;
         if (f.updatePosition && pos != t.position()) t.SetPosition(pos);
         const Vec3 flat(f.velocity_.x, 0.f, f.velocity_.z);
-        if (f.updateRotation && glm::length(flat) > 0.1f) t.SetRotation(LookRotation(flat));
-        r.pose = PoseVersion(f.gameObject());
+        r.facing = f.updateRotation && glm::length(flat) > 0.1f;
+        if (r.facing && !(turned && flat == r.faced)) t.SetRotation(LookRotation(flat));
+        r.faced = flat;
+        r.pose = r.turnedPose = PoseVersion(f.gameObject());
         r.placed = t.position();
     }
 };
