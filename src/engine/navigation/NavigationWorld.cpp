@@ -140,6 +140,9 @@ struct NavigationWorld::Impl {
     // (see kSteeringPeriod); the crowd steps again only once it is 0.
     int lead = 0;
     std::array<dtPolyRef, NavigationWorld::kMaxPathCorners> pathPolys{};
+    // The polygons the last FindPath started and ended on: the next query's ends are often on
+    // them again (a hero asking its way every few frames), tried before a search.
+    dtPolyRef lastStart = 0, lastEnd = 0;
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
     static GeometryRec Snapshot(NavGeometry& g) {
@@ -186,6 +189,7 @@ struct NavigationWorld::Impl {
         mesh.reset();
         dirty = false;
         lead = 0;
+        lastStart = lastEnd = 0;
         crowdFullLogged = false;
         static const NavMeshSettings defaults;
         const NavMeshSettings* found = World::Current().FindObjectOfType<NavMeshSettings>();
@@ -684,8 +688,10 @@ NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Ve
     if (!m.query) return PathStatus::NoNavMesh;
     dtPolyRef startRef, endRef;
     Vec3 start, end;
-    if (!m.Snap(from, m.placementRange, startRef, start)) return PathStatus::StartOffMesh;
-    if (!m.Snap(to, m.placementRange, endRef, end)) return PathStatus::EndOffMesh;
+    if (!m.Snap(from, m.placementRange, startRef, start, m.lastStart)) return PathStatus::StartOffMesh;
+    if (!m.Snap(to, m.placementRange, endRef, end, m.lastEnd)) return PathStatus::EndOffMesh;
+    m.lastStart = startRef;
+    m.lastEnd = endRef;
     int npolys = 0;
     const dtStatus found = m.query->findPath(startRef, endRef, &start.x, &end.x, &m.filter, m.pathPolys.data(),
                                              &npolys, kMaxPathCorners);

@@ -730,6 +730,31 @@ TEST_F(NavigationTest, FindPathGivesTheCornersAroundTheObstacle) {
     EXPECT_GT(length, 12.5f);
 }
 
+// A query answers the same whatever was asked before: its ends are looked for first on the
+// polygons the last query's ends were on, and only a point over one of those may be put there.
+TEST_F(NavigationTest, FindPathAnswersTheSameWhateverWasAskedBefore) {
+    struct Query {
+        Vec3 from, to;
+    };
+    const std::vector<Query> queries = {{{0, 0, -6}, {0, 0, 6}},    {{0, 0, -6}, {0, 0, 6}},  {{0, 0, -5}, {0, 0, 5}},
+                                        {{-8, 0, 8}, {8, 0, -8}},   {{0, 0, -6}, {0, 0, 6}},  {{5, 1, 0}, {-5, 2, 0}},
+                                        {{0, 0, 6}, {0, 0, -6}},    {{0, 0, 13}, {0, 0, -6}}, {{0, 0, -6}, {0, 0, 6}}};
+    std::vector<std::vector<Vec3>> alone;
+    std::vector<NavigationWorld::PathStatus> status;
+    for (const Query& q : queries) {
+        nav().MarkDirty();  // a new mesh: nothing asked before
+        std::vector<Vec3> corners;
+        status.push_back(nav().FindPath(q.from, q.to, corners));
+        alone.push_back(corners);
+    }
+    std::vector<Vec3> corners;
+    for (size_t i = 0; i < queries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nav().FindPath(queries[i].from, queries[i].to, corners), status[i]);
+        EXPECT_EQ(corners, alone[i]);
+    }
+}
+
 TEST_F(NavigationTest, FindPathReportsWhyThereIsNone) {
     using S = NavigationWorld::PathStatus;
     struct Case {
