@@ -316,7 +316,8 @@ struct NavigationWorld::Impl {
         // a point over a polygon by the same height. Only a point on an edge between two
         // polygons stands over both; either is as near.
         float h = 0.f;
-        if (hint && climb >= 0.f && dtStatusSucceed(query->getPolyHeight(hint, &p.x, &h)) && std::abs(p.y - h) <= climb) {
+        if (hint && climb >= 0.f && dtStatusSucceed(query->getPolyHeight(hint, &p.x, &h)) &&
+            std::abs(p.y - h) <= climb) {
             ref = hint;
             out = {p.x, h, p.z};
             return true;
@@ -597,7 +598,8 @@ struct NavigationWorld::Impl {
         // A walker's object takes its share of the crowd's last step (see kSteeringPeriod).
         const Vec3 to = V(ag.npos);
         const bool midway = r.gliding && lead > 0;
-        Vec3 pos = midway ? r.from + (to - r.from) * (static_cast<float>(kSteeringPeriod - lead) / kSteeringPeriod) : to;
+        const float share = static_cast<float>(kSteeringPeriod - lead) / kSteeringPeriod;
+        Vec3 pos = midway ? r.from + (to - r.from) * share : to;
         f.velocity_ = V(ag.vel);
         if (f.hasDestination_) {
             // Measured from where the object stands. A destination set while the follower is

@@ -736,9 +736,10 @@ TEST_F(NavigationTest, FindPathAnswersTheSameWhateverWasAskedBefore) {
     struct Query {
         Vec3 from, to;
     };
-    const std::vector<Query> queries = {{{0, 0, -6}, {0, 0, 6}},    {{0, 0, -6}, {0, 0, 6}},  {{0, 0, -5}, {0, 0, 5}},
-                                        {{-8, 0, 8}, {8, 0, -8}},   {{0, 0, -6}, {0, 0, 6}},  {{5, 1, 0}, {-5, 2, 0}},
-                                        {{0, 0, 6}, {0, 0, -6}},    {{0, 0, 13}, {0, 0, -6}}, {{0, 0, -6}, {0, 0, 6}}};
+    const std::vector<Query> queries = {
+        {{0, 0, -6}, {0, 0, 6}}, {{0, 0, -6}, {0, 0, 6}},  {{0, 0, -5}, {0, 0, 5}},
+        {{-8, 0, 8}, {8, 0, -8}}, {{0, 0, -6}, {0, 0, 6}},  {{5, 1, 0}, {-5, 2, 0}},
+        {{0, 0, 6}, {0, 0, -6}},  {{0, 0, 13}, {0, 0, -6}}, {{0, 0, -6}, {0, 0, 6}}};
     std::vector<std::vector<Vec3>> alone;
     std::vector<NavigationWorld::PathStatus> status;
     for (const Query& q : queries) {
