@@ -30,16 +30,34 @@ namespace {
 
 // A moving destination is re-planned once it has drifted this far from the last request, so a
 // crowd chasing moving targets does not search paths every step; short of it, the end of the
-// current path follows the destination.
-constexpr float kRepathDistance = 0.3f;
+// current path follows the destination (and a follow the mesh blocks plans afresh). Was 0.3:
+// a chaser of a hero running at 5 units a second planned 17 paths a second, and each plan
+// also costs the crowd a new wall boundary round the agent (together about two thirds of the
+// crowd's boundary and path work in the headless sim); at 1.0 the path's end trails the
+// destination by at most a unit before it is planned straight again.
+constexpr float kRepathDistance = 1.0f;
 constexpr float kMinAgentSize = 0.05f;
 // The crowd starts this big and doubles as followers join, up to NavMeshSettings.maxAgents: its
 // step scans every slot it has, so a battle of twenty agents must not pay for two thousand.
 constexpr int kFirstCrowdSize = 32;
 constexpr int kAvoidanceQualities = 3;  // PathFollower::AvoidanceQuality
-// A walker casts its ray for a shortcut along its path every this many steps, not every step:
-// it walks a fraction of a unit meanwhile, and the ray cast is a good part of its step's cost.
-constexpr unsigned kVisibilityPeriod = 4;
+// The crowd steers (paths, avoidance, separation, collisions between agents) once every this
+// many physics steps, by their summed time, and the objects of its walkers glide to where that
+// step put them over those physics steps, one equal share each. Decided on measurement: the
+// crowd's step costs about as much for a long time as for a short one, and it was a third of
+// the headless sim's instructions and ~45 % of a battle frame of a thousand; steered at 25 per
+// second (50 physics steps) agents keep their paths, arrivals and spacing (the navigation tests
+// hold them to the same bounds), while each object still moves every physics step, by at most
+// its speed times the step. The agents run that share ahead of their objects: distances left
+// are measured from the objects, one arriving midway stops where its object stands, one that
+// logic stops meanwhile is put where its agent stopped, and one logic moves is taken from
+// where logic put it.
+constexpr int kSteeringPeriod = 2;
+// A walker casts its ray for a shortcut along its path every this many crowd steps, not every
+// one: it walks a fraction of a unit meanwhile, and the ray cast is a good part of its step's
+// cost (with kSteeringPeriod, every fourth physics step, as before the crowd steered at half
+// rate).
+constexpr unsigned kVisibilityPeriod = 2;
 // A follower pushed off the mesh whose walk there ended this close to the mesh's nearest point
 // stands where re-placing it would put it.
 constexpr float kSamePlace = 0.05f;
@@ -93,6 +111,15 @@ struct NavigationWorld::Impl {
         Vec3 target{0.f};        // where that request was snapped on the mesh
         bool problemLogged = false;
         bool displaced = false;  // logic moved its object since the last step (see Displace)
+        // Walked by the crowd's last step from `from`: its object glides there (see
+        // kSteeringPeriod). Cleared when the agent is taken from its object or stopped.
+        bool gliding = false;
+        Vec3 from{0.f};
+        // Its object faced travel direction `faced` at the end of the last write-back (if
+        // `facing`), when its pose was `turnedPose` (see WriteBack).
+        bool facing = false;
+        Vec3 faced{0.f};
+        uint32_t turnedPose = ~0u;
         dtCrowdAgentParams applied{};
     };
 
@@ -114,7 +141,13 @@ struct NavigationWorld::Impl {
     long long pathRequests = 0;
     unsigned stepCount = 0;  // crowd steps taken, for the agents' turns at path shortcuts
     bool stepped = false;    // the crowd stepped at the last step (see FixedStep)
+    // Physics steps left in which the objects glide on to where the crowd's last step put them
+    // (see kSteeringPeriod); the crowd steps again only once it is 0.
+    int lead = 0;
     std::array<dtPolyRef, NavigationWorld::kMaxPathCorners> pathPolys{};
+    // The polygons the last FindPath started and ended on: the next query's ends are often on
+    // them again (a hero asking its way every few frames), tried before a search.
+    dtPolyRef lastStart = 0, lastEnd = 0;
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
     static GeometryRec Snapshot(NavGeometry& g) {
@@ -136,6 +169,7 @@ struct NavigationWorld::Impl {
         }
         r.agent = -1;
         r.requested = false;
+        r.gliding = false;
         r.f->onMesh_ = false;
     }
 
@@ -160,6 +194,8 @@ struct NavigationWorld::Impl {
         query.reset();
         mesh.reset();
         dirty = false;
+        lead = 0;
+        lastStart = lastEnd = 0;
         crowdFullLogged = false;
         static const NavMeshSettings defaults;
         const NavMeshSettings* found = World::Current().FindObjectOfType<NavMeshSettings>();
@@ -278,7 +314,20 @@ struct NavigationWorld::Impl {
         return true;
     }
 
-    bool Snap(const Vec3& p, float range, dtPolyRef& ref, Vec3& out) const {
+    // `hint`: a polygon the point is likely over (the end of a path it is following), tried
+    // before any search.
+    bool Snap(const Vec3& p, float range, dtPolyRef& ref, Vec3& out, dtPolyRef hint = 0) const {
+        // Over the hinted polygon within climb height, the point box below would give that
+        // polygon and the same point (its height there): Detour's nearest-polygon search measures
+        // a point over a polygon by the same height. Only a point on an edge between two
+        // polygons stands over both; either is as near.
+        float h = 0.f;
+        if (hint && climb >= 0.f && dtStatusSucceed(query->getPolyHeight(hint, &p.x, &h)) &&
+            std::abs(p.y - h) <= climb) {
+            ref = hint;
+            out = {p.x, h, p.z};
+            return true;
+        }
         // A near search first: the wide one may pick a point on a neighbouring polygon.
         const float near = std::min(range, 1.f);
         const float small[3] = {near, 2.f, near};
@@ -364,6 +413,7 @@ struct NavigationWorld::Impl {
         ++inCrowd;
         r.problemLogged = false;
         r.requested = false;
+        r.gliding = false;
         f.onMesh_ = true;
         return true;
     }
@@ -373,6 +423,7 @@ struct NavigationWorld::Impl {
         dtCrowdAgent* ag = crowd->getEditableAgent(r.agent);
         for (float* v : {ag->vel, ag->dvel, ag->nvel}) v[0] = v[1] = v[2] = 0.f;
         r.requested = false;
+        r.gliding = false;  // its object goes to where it stops at once
     }
 
     void Request(FollowerRec& r) {
@@ -397,7 +448,7 @@ struct NavigationWorld::Impl {
         if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
         dtPolyRef ref;
         Vec3 at;
-        if (!Snap(r.f->destination_, placementRange, ref, at)) {
+        if (!Snap(r.f->destination_, placementRange, ref, at, ag.corridor.getLastPoly())) {
             Request(r);  // reports it
             return true;
         }
@@ -424,6 +475,7 @@ struct NavigationWorld::Impl {
         if (p.x == ag.npos[0] && p.z == ag.npos[2]) return true;
         ag.corridor.movePosition(&p.x, query.get(), &filter);
         const Vec3 at = V(ag.corridor.getPos());
+        r.gliding = false;
         if (Flat(at, p) > ag.params.radius) return false;
         std::copy(&at.x, &at.x + 3, ag.npos);
         return true;
@@ -491,7 +543,9 @@ struct NavigationWorld::Impl {
         return walking || planning;
     }
 
-    void Sync(FollowerRec& r) {
+    // `steer`: the crowd may step after this (see kSteeringPeriod); short of it, a destination
+    // drifting a little waits for the step that steers toward it.
+    void Sync(FollowerRec& r, bool steer) {
         PathFollower& f = *r.f;
         if (r.agent >= 0) {
             // Moved by logic (a knockback, a spawn): walked there along the mesh, or re-placed
@@ -524,7 +578,7 @@ struct NavigationWorld::Impl {
             Request(r);  // forced, a new destination, may-move switched back on, or rejoined
         } else if (changed && r.requested) {
             if (Flat(r.goal, f.destination_) >= kRepathDistance) Request(r);
-            else if (!Follow(r)) f.destinationDirty_ = true;
+            else if (!steer || !Follow(r)) f.destinationDirty_ = true;
         }
     }
 
@@ -545,22 +599,41 @@ struct NavigationWorld::Impl {
 
     void WriteBack(FollowerRec& r) {
         PathFollower& f = *r.f;
-        const dtCrowdAgent& ag = *crowd->getAgent(r.agent);
+        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
         Transform& t = f.transform();
-        if (f.updatePosition) {
-            const Vec3 pos = V(ag.npos);
-            if (pos != t.position()) t.SetPosition(pos);
-        }
+        // A walker's object takes its share of the crowd's last step (see kSteeringPeriod).
+        const Vec3 to = V(ag.npos);
+        const bool midway = r.gliding && lead > 0;
+        const float share = static_cast<float>(kSteeringPeriod - lead) / kSteeringPeriod;
+        Vec3 pos = midway ? r.from + (to - r.from) * share : to;
         f.velocity_ = V(ag.vel);
-        const Vec3 flat(f.velocity_.x, 0.f, f.velocity_.z);
-        if (f.updateRotation && glm::length(flat) > 0.1f) t.SetRotation(LookRotation(flat));
         if (f.hasDestination_) {
-            f.remaining_ = Remaining(r, ag);
+            // Measured from where the object stands. A destination set while the follower is
+            // held is not planned for yet: measured straight, not to the target it reached
+            // before (which would report it arrived where it is not going).
+            f.remaining_ = !r.requested && f.destinationDirty_ ? Flat(to, f.destination_) : Remaining(r, ag);
+            if (midway) f.remaining_ += Flat(pos, to);
             f.reached_ = f.remaining_ <= f.endReachedDistance;
-            // Crowd agents only slow down near a goal: stop them at the arrival radius.
-            if (f.reached_ && r.requested) Stop(r);
+            // Crowd agents only slow down near a goal: stop them at the arrival radius. One that
+            // arrives midway through its glide stops where its object stands.
+            if (f.reached_ && r.requested) {
+                Stop(r);
+                if (midway) {
+                    ag.corridor.movePosition(&pos.x, query.get(), &filter);
+                    pos = V(ag.corridor.getPos());
+                    std::copy(&pos.x, &pos.x + 3, ag.npos);
+                }
+            }
         }
-        r.pose = PoseVersion(f.gameObject());
+        // Turned to the same travel direction as at the last step and not moved since, the
+        // object faces it already (a glide's second step keeps the crowd's velocity).
+        const bool turned = r.facing && PoseVersion(f.gameObject()) == r.turnedPose;
+        if (f.updatePosition && pos != t.position()) t.SetPosition(pos);
+        const Vec3 flat(f.velocity_.x, 0.f, f.velocity_.z);
+        r.facing = f.updateRotation && glm::length(flat) > 0.1f;
+        if (r.facing && !(turned && flat == r.faced)) t.SetRotation(LookRotation(flat));
+        r.faced = flat;
+        r.pose = r.turnedPose = PoseVersion(f.gameObject());
         r.placed = t.position();
     }
 };
@@ -574,17 +647,31 @@ void NavigationWorld::FixedStep(float step) {
     if (m.activeFollowers.empty()) return;
     if (m.dirty || m.GeometryChanged()) m.Build();
     if (!m.crowd) return;
+    // While the objects still glide to where the crowd's last step put its walkers, the crowd
+    // does not step (see kSteeringPeriod).
+    const bool steer = m.lead == 0;
     bool work = false;
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
-        m.Sync(r);
-        if (r.agent >= 0) work |= m.PrepareStep(r);
+        m.Sync(r, steer);
+        if (r.agent < 0) continue;
+        work |= m.PrepareStep(r);
+        if (steer) {
+            const dtCrowdAgent& ag = *m.crowd->getAgent(r.agent);
+            r.gliding = r.f->updatePosition && ag.state == DT_CROWDAGENT_STATE_WALKING;
+            r.from = V(ag.npos);
+        }
     }
     // With every agent standing and no path being planned, the crowd step would change nothing:
     // skipped (its fixed cost is most of a step in a battle of a few heroes).
-    m.stepped = work;
-    if (work) m.crowd->update(step, nullptr);
-    ++m.stepCount;
+    m.stepped = steer && work;
+    if (m.stepped) {
+        m.crowd->update(step * static_cast<float>(kSteeringPeriod), nullptr);
+        ++m.stepCount;
+        m.lead = kSteeringPeriod - 1;
+    } else if (m.lead > 0) {
+        --m.lead;
+    }
     for (int i : m.activeFollowers) {
         Impl::FollowerRec& r = m.followers[static_cast<size_t>(i)];
         if (r.agent >= 0) m.WriteBack(r);
@@ -615,8 +702,10 @@ NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Ve
     if (!m.query) return PathStatus::NoNavMesh;
     dtPolyRef startRef, endRef;
     Vec3 start, end;
-    if (!m.Snap(from, m.placementRange, startRef, start)) return PathStatus::StartOffMesh;
-    if (!m.Snap(to, m.placementRange, endRef, end)) return PathStatus::EndOffMesh;
+    if (!m.Snap(from, m.placementRange, startRef, start, m.lastStart)) return PathStatus::StartOffMesh;
+    if (!m.Snap(to, m.placementRange, endRef, end, m.lastEnd)) return PathStatus::EndOffMesh;
+    m.lastStart = startRef;
+    m.lastEnd = endRef;
     int npolys = 0;
     const dtStatus found = m.query->findPath(startRef, endRef, &start.x, &end.x, &m.filter, m.pathPolys.data(),
                                              &npolys, kMaxPathCorners);

@@ -2,9 +2,10 @@
 // The navigation service: the scene's nav mesh and the crowd of path followers. Steps in the
 // physics step (FixedStep, order 150: after the physics ticks and fixed-step tweens, before the
 // physics simulation at 200, so bodies see where agents went): rebuilds the mesh if geometry
-// changed, re-places agents whose objects logic moved, hands on destinations, steps the crowd by
-// the fixed step and writes positions back. A frame without a physics step moves no agent; at
-// time scale 0 there are none.
+// changed, re-places agents whose objects logic moved, hands on destinations, steps the crowd
+// every second physics step by both steps' time and writes positions back, each object gliding
+// half of the crowd's step at each of the two. A frame without a physics step moves no agent;
+// at time scale 0 there are none.
 #include <memory>
 #include <vector>
 #include <cstdint>
@@ -55,8 +56,9 @@ public:
     // Paths planned for followers since the world began: new destinations far from the last one,
     // re-joins and forced re-paths. A destination drifting a little moves the path's end instead.
     long long PathRequestCount() const;
-    // Velocities the crowd's avoidance tried in its last step, over all agents (what
-    // PathFollower::avoidanceQuality buys or saves).
+    // Velocities the crowd's avoidance tried in the last physics step, over all agents (what
+    // PathFollower::avoidanceQuality buys or saves); 0 in a step the crowd did not steer (it
+    // steers every second physics step).
     int VelocitySampleCount() const;
 
     // Called by the components' hooks.

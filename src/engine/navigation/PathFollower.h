@@ -42,7 +42,7 @@ public:
 
     const Vec3& destination() const { return destination_; }
     // Taken up at the next physics step. A destination off the mesh leads to the nearest
-    // reachable point; NaN is logged and ignored. A destination that drifts less than 0.3 from
+    // reachable point; NaN is logged and ignored. A destination that drifts less than 1 unit from
     // the last planned one moves the end of the current path instead of planning a new one, so
     // a crowd chasing moving targets does not search every step.
     void SetDestination(const Vec3& p);

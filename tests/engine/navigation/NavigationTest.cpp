@@ -46,6 +46,15 @@ protected:
     NavigationWorld& nav() { return world.GetSystem<NavigationWorld>(); }
     // Frames of exactly one physics step each: agents move only in physics steps.
     void Steps(int n) { world.RunFrames(n, world.time().fixedDeltaTime); }
+    // Velocities avoidance tried over the next n steps (the crowd steers every second one).
+    int SamplesOver(int n) {
+        int samples = 0;
+        for (int i = 0; i < n; ++i) {
+            Steps(1);
+            samples += nav().VelocitySampleCount();
+        }
+        return samples;
+    }
 };
 
 TEST_F(NavigationTest, AgentWalksAroundTheObstacleAndReportsReached) {
@@ -224,22 +233,20 @@ TEST_P(AvoidanceQualityTest, HeadOnPairPassesWithoutOverlapAndGoesRoundTheBox) {
 TEST_F(NavigationTest, BetterAvoidanceQualityTriesMoreVelocitiesAndALoneWalkerNone) {
     PathFollower& a = Agent("a", {-6, 0, -6});
     a.SetDestination({6, 0, -6});
-    Steps(3);
-    EXPECT_EQ(nav().VelocitySampleCount(), 0);
+    EXPECT_EQ(SamplesOver(3), 0);
     PathFollower& b = Agent("b", {-6, 0, -4.5f});
     b.SetDestination({6, 0, -4.5f});
+    Steps(2);  // under way side by side, each in the other's range
     int last = 0;
     for (auto q : {PathFollower::AvoidanceQuality::Low, PathFollower::AvoidanceQuality::Medium,
                    PathFollower::AvoidanceQuality::High}) {
         a.avoidanceQuality = b.avoidanceQuality = q;
-        Steps(2);
-        const int samples = nav().VelocitySampleCount();
+        const int samples = SamplesOver(2);
         EXPECT_GT(samples, last) << static_cast<int>(q);
         last = samples;
     }
     a.avoidance = b.avoidance = false;
-    Steps(1);
-    EXPECT_EQ(nav().VelocitySampleCount(), 0);
+    EXPECT_EQ(SamplesOver(2), 0);
 }
 
 TEST_F(NavigationTest, AvoidanceQualityIsReadByNameAndAnUnknownOneFailsTheFile) {
@@ -380,9 +387,12 @@ TEST_F(NavigationTest, PushedAgentKeepsItsPathUnlessThePushCrossesAnObstacle) {
                           Case{"push off the edge", {-6, 0, -6}, {-6, 0, 6}, {-6, 0, -10.4f}, 0},
                           Case{"push past the box", {0, 0, -3}, {0, 0, -8}, {0, 0, 3}, 1}}) {
         SCOPED_TRACE(c.name);
+      // Pushed at either step of a glide (see GlidingObjectsStayOnTheMeshAndStopWhereHeld).
+      for (int phase = 0; phase < 2; ++phase) {
+        SCOPED_TRACE(phase);
         PathFollower& f = Agent(c.name, c.from);
         f.SetDestination(c.to);
-        Steps(40);
+        Steps(40 + phase);
         ASSERT_GT(glm::length(f.velocity()), 3.f);  // under way
         const long long planned = nav().PathRequestCount();
         f.transform().SetPosition(c.pushedTo);
@@ -397,6 +407,7 @@ TEST_F(NavigationTest, PushedAgentKeepsItsPathUnlessThePushCrossesAnObstacle) {
         EXPECT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
         EXPECT_LE(Flat(f.transform().position(), c.to), f.endReachedDistance + 0.05f);
         world.DestroyImmediate(&f.gameObject());
+      }
     }
 }
 TEST_F(NavigationTest, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
@@ -465,6 +476,46 @@ TEST_F(NavigationTest, AgentsMoveInThePhysicsStepsOnly) {
     EXPECT_EQ(f.transform().position(), at);
 }
 
+// The crowd steers every second physics step and the objects glide to where it put them: at
+// every step an object stands on the mesh (rounding the box's corners too), moves no farther
+// than its speed allows, and one held mid-glide stands where it was stopped.
+TEST_F(NavigationTest, GlidingObjectsStayOnTheMeshAndStopWhereHeld) {
+    for (const float speed : {4.f, 9.f}) {
+        for (int phase = 0; phase < 2; ++phase) {
+            SCOPED_TRACE(testing::Message() << "speed " << speed << ", phase " << phase);
+            PathFollower& f = Agent("a", {0, 0, -6});
+            f.maxSpeed = speed;
+            f.acceleration = 40.f;
+            f.SetDestination({0, 0, 6});
+            Vec3 last = f.transform().position();
+            float worst = 0.f, longest = 0.f;
+            for (int i = 0; i < 600 && !f.reachedDestination(); ++i) {
+                Steps(1);
+                const Vec3 p = f.transform().position();
+                Vec3 on;
+                ASSERT_TRUE(nav().SamplePosition(p, 1.f, on));
+                worst = std::max(worst, Flat(p, on));
+                longest = std::max(longest, Flat(p, last));
+                last = p;
+            }
+            EXPECT_TRUE(f.reachedDestination());
+            EXPECT_LT(worst, 0.01f);
+            EXPECT_LE(longest, speed * world.time().fixedDeltaTime + 1e-3f);
+            // Held on its way back, at either step of a glide: it stands from then on.
+            f.SetDestination({0, 0, -6});
+            Steps(20 + phase);
+            ASSERT_GT(glm::length(f.velocity()), 1.f);
+            f.canMove = false;
+            Steps(1);
+            const Vec3 held = f.transform().position();
+            Steps(10);
+            EXPECT_EQ(f.transform().position(), held);
+            EXPECT_EQ(f.velocity(), Vec3(0.f));
+            world.DestroyImmediate(&f.gameObject());
+        }
+    }
+}
+
 TEST_F(NavigationTest, UpdateRotationTurnsTheAgentToItsTravelOrLeavesItAlone) {
     struct Case {
         const char* name;
@@ -512,6 +563,28 @@ TEST_F(NavigationTest, SmallDestinationShiftMovesTheEndOfThePath) {
     EXPECT_EQ(nav().PathRequestCount(), planned);  // no new search for it
 }
 
+// A destination drifting step by step (a chased hero) is followed by the path's end and planned
+// afresh about once per unit it drifts, not every few tenths; a jump past a unit plans at once.
+TEST_F(NavigationTest, DriftingDestinationIsPlannedOncePerUnitOfDrift) {
+    PathFollower& f = Agent("a", {-6, 0, -8});
+    f.SetDestination({6, 0, -8});
+    Steps(4);
+    const long long planned = nav().PathRequestCount();
+    // 4 units along z in steps of 0.05, well ahead of the agent.
+    for (int i = 1; i <= 80; ++i) {
+        f.SetDestination({6, 0, -8 + 0.05f * static_cast<float>(i)});
+        Steps(1);
+    }
+    const long long drifted = nav().PathRequestCount() - planned;
+    EXPECT_GE(drifted, 3);
+    EXPECT_LE(drifted, 4);
+    f.SetDestination({6, 0, -4 + 1.2f});
+    Steps(1);
+    EXPECT_EQ(nav().PathRequestCount(), planned + drifted + 1);
+    ASSERT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
+    EXPECT_LE(Flat(f.transform().position(), {6, 0, -2.8f}), f.endReachedDistance + 0.05f);
+}
+
 TEST_F(NavigationTest, DestinationSetWhileHeldIsTakenUpWhenReleased) {
     PathFollower& f = Agent("a", {-6, 0, -6});
     f.SetDestination({-4, 0, -6});
@@ -520,6 +593,9 @@ TEST_F(NavigationTest, DestinationSetWhileHeldIsTakenUpWhenReleased) {
     f.SetDestination({6, 0, -6});
     Steps(10);
     EXPECT_LT(Flat(f.transform().position(), {-4, 0, -6}), 0.3f);
+    // Not there, though it stands where it arrived before.
+    EXPECT_FALSE(f.reachedDestination());
+    EXPECT_GT(f.remainingDistance(), 9.5f);
     f.canMove = true;
     ASSERT_TRUE(world.RunUntil([&] { return f.reachedDestination(); }, 600));
     EXPECT_LT(Flat(f.transform().position(), {6, 0, -6}), 0.3f);
@@ -652,6 +728,32 @@ TEST_F(NavigationTest, FindPathGivesTheCornersAroundTheObstacle) {
         }
     }
     EXPECT_GT(length, 12.5f);
+}
+
+// A query answers the same whatever was asked before: its ends are looked for first on the
+// polygons the last query's ends were on, and only a point over one of those may be put there.
+TEST_F(NavigationTest, FindPathAnswersTheSameWhateverWasAskedBefore) {
+    struct Query {
+        Vec3 from, to;
+    };
+    const std::vector<Query> queries = {
+        {{0, 0, -6}, {0, 0, 6}}, {{0, 0, -6}, {0, 0, 6}},  {{0, 0, -5}, {0, 0, 5}},
+        {{-8, 0, 8}, {8, 0, -8}}, {{0, 0, -6}, {0, 0, 6}},  {{5, 1, 0}, {-5, 2, 0}},
+        {{0, 0, 6}, {0, 0, -6}},  {{0, 0, 13}, {0, 0, -6}}, {{0, 0, -6}, {0, 0, 6}}};
+    std::vector<std::vector<Vec3>> alone;
+    std::vector<NavigationWorld::PathStatus> status;
+    for (const Query& q : queries) {
+        nav().MarkDirty();  // a new mesh: nothing asked before
+        std::vector<Vec3> corners;
+        status.push_back(nav().FindPath(q.from, q.to, corners));
+        alone.push_back(corners);
+    }
+    std::vector<Vec3> corners;
+    for (size_t i = 0; i < queries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nav().FindPath(queries[i].from, queries[i].to, corners), status[i]);
+        EXPECT_EQ(corners, alone[i]);
+    }
 }
 
 TEST_F(NavigationTest, FindPathReportsWhyThereIsNone) {
