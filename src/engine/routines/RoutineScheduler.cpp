@@ -7,7 +7,16 @@ namespace {
 uint32_t g_nextGeneration = 1;
 }  // namespace
 
-RoutineScheduler::RoutineScheduler() : states_(1), records_(1), previous_(current_) { current_ = this; }
+RoutineScheduler::RoutineScheduler() : states_(1), records_(1), previous_(current_) {
+    current_ = this;
+    // Room for a battle's worth of routines from the start: a record or a one-frame wait past
+    // the busiest moment so far would otherwise grow a table mid-battle, in whatever frame a
+    // crowd first has that many going at once (mines resting, attack delays).
+    states_.reserve(kFirstRecords);
+    records_.reserve(kFirstRecords);
+    nextFrame_.reserve(kFirstRecords);
+    frameBatch_.reserve(kFirstRecords);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();

@@ -3,6 +3,7 @@
 // Timed waits sit in two timer wheels (scaled and unscaled time), next-frame waits in a list; a
 // stopped routine's entry is left behind and dropped by its generation when its time comes.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,7 @@ private:
         uint32_t generation;
     };
 
+    static constexpr std::size_t kFirstRecords = 256;  // routines at once before a table grows
     uint32_t Allocate();
     void Release(uint32_t id);
     void Unlink(uint32_t id);

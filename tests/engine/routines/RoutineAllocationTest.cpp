@@ -36,5 +36,33 @@ TEST_F(RoutineAllocationTest, EverMoreRoutinesWaitingAtOnceAllocateOnlyAtDoublin
     EXPECT_LE(qm::test::Allocations() - before, 40);
 }
 
+class FrameHopper : public Component {
+public:
+    Routine Hop() {
+        co_await Wait(0.f);
+        co_await Wait(0.f);
+    }
+};
+
+TEST(RoutineSchedulerRoomTest, AFreshWorldRunsTwoHundredRoutinesAtOnceWithoutGrowingATable) {
+    LogCapture log;
+    constexpr int kAtOnce = 200;
+    {
+        // Coroutine frames come from a pool every world shares: warmed here, in another world.
+        World warm;
+        FrameHopper& h = warm.CreateObject("Warm").AddComponent<FrameHopper>();
+        for (int i = 0; i < kAtOnce; ++i) h.StartRoutine(h.Hop());
+        warm.RunFrames(4);
+    }
+    World world;
+    FrameHopper& h = world.CreateObject("Crowd").AddComponent<FrameHopper>();
+    // The first time this world has that many going at once: records and one-frame waits.
+    const long before = qm::test::Allocations();
+    for (int i = 0; i < kAtOnce; ++i) h.StartRoutine(h.Hop());
+    world.RunFrames(4);
+    EXPECT_EQ(world.routines().LiveCount(), 0);
+    EXPECT_EQ(qm::test::Allocations() - before, 0);
+}
+
 }  // namespace
 }  // namespace qm
