@@ -306,6 +306,50 @@ TEST_F(TriggerTest, SmallStepsMeetATriggerAtTheStepTheyTouch) {
     EXPECT_EQ(exited, 139);
 }
 
+// The broadphase files a flying trigger's box stretched ahead along its motion. A shot slow enough
+// never to be swept (0.1 a step, reach 0.2) meets only what its filed box finds, so it must still
+// meet a box at the step the shapes touch when it turns back or aside, speeds up, or when the box
+// appears in its way. Each case flies at `first` for 20 steps, then at `then`.
+TEST_F(TriggerTest, AFlyingTriggerMeetsWhatItTurnsToAtTheStepItTouchesIt) {
+    struct Case {
+        const char* name;
+        Vec3 first, then;
+        Vec3 box;           // centre of a unit box
+        bool boxAppears;    // made after the first 20 steps instead of at the start
+        int enterAfter;     // steps after the first 20 at which the enter comes
+    };
+    const Case cases[] = {
+        // Back to -x from x = 2: touches once x < -0.35, at x = -0.4.
+        {"turns back", {5, 0, 0}, {-5, 0, 0}, {-1.05f, 0, 0}, false, 24},
+        // Aside to +z from (2, 0, 0): touches once z > 0.35, at z = 0.4.
+        {"turns aside", {5, 0, 0}, {0, 0, 5}, {2, 0, 1.05f}, false, 4},
+        // Down and back at once from (2, 0, 0): touches once y < -0.35, at y = -0.4.
+        {"turns down and back", {5, 0, 0}, {-2.5f, -5, 0}, {1.8f, -1.05f, 0}, false, 4},
+        // Faster (0.15 a step, still unswept) along +x from x = 2: touches once x > 2.85, at x = 2.9.
+        {"speeds up", {5, 0, 0}, {7.5f, 0, 0}, {3.55f, 0, 0}, false, 6},
+        // A box made ahead of the flying shot: touches once x > 2.35, at x = 2.4.
+        {"box appears ahead", {5, 0, 0}, {5, 0, 0}, {3.05f, 0, 0}, true, 4},
+        // A box made behind it, the shot turning back to it: touches once x < 1.15, at x = 1.1.
+        {"box appears behind", {5, 0, 0}, {-5, 0, 0}, {0.45f, 0, 0}, true, 9},
+    };
+    for (const Case& c : cases) {
+        GameObject& shot = Shot(std::string("shot ") + c.name, {0, 0, 0}, 0.2f, c.first);
+        GameObject* box = c.boxAppears ? nullptr : &Box(std::string("box ") + c.name, c.box, {1, 1, 1});
+        Steps(20);
+        ASSERT_TRUE(Probe(shot).events.empty()) << c.name;
+        if (!box) box = &Box(std::string("box ") + c.name, c.box, {1, 1, 1});
+        shot.GetComponent<PhysicsBody>()->SetVelocity(c.then);
+        int entered = -1;
+        for (int step = 1; step <= 40 && entered < 0; ++step) {
+            Steps(1);
+            if (Probe(shot).Count("enter:box") == 1) entered = step;
+        }
+        EXPECT_EQ(entered, c.enterAfter) << c.name;
+        shot.SetActive(false);
+        box->SetActive(false);
+    }
+}
+
 // Colliders that stood still for a long while are still met where logic moves them.
 TEST_F(TriggerTest, CollidersLongStillAreMetWhereLogicMovesThem) {
     GameObject& wall = Box("wall", {0, 0, 0}, {1, 1, 1});
