@@ -624,11 +624,14 @@ struct PhysicsWorld::Impl {
     // its group and mask become 0 and its user index -1, which every pair, query and sweep of
     // the service refuses, and it waits far below the level in a place of its own, where no
     // box the broadphase moves comes near it. It is no mover while parked: no pass sends it.
+    // Its pairs are left to the broadphase's cleanup, which drops pairs whose boxes parted a
+    // share a pass (the parking place parts them all): finding them now would walk the whole
+    // pair cache, for every shot a crowd ends. Until then every step refuses them (user index
+    // -1), and back in play a pair that is left is only a candidate, tested like any other.
     void Park(ColliderRec& r, int index) {
         if (!r.loose) return;
         btCollisionObject& o = *r.object;
         btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
-        pairs.removeOverlappingPairsContainingProxy(&proxy, &dispatcher);
         proxy.m_collisionFilterGroup = 0;
         proxy.m_collisionFilterMask = 0;
         o.setUserIndex(-1);
