@@ -814,12 +814,19 @@ struct PhysicsWorld::Impl {
         for (const auto& child : o.children()) Follow(*child);
     }
 
+    // Most colliders are as the last step left them (the level, what stands still): the fields
+    // the step reads are compared here first, and only a collider that differs goes through the
+    // whole sync (which would change nothing for one that does not).
+    bool Unchanged(const ColliderRec& r, const GameObject& o) const {
+        return r.c->isTrigger == r.trigger && r.shape && r.c->Spec(r.scale) == r.spec && FilterOf(o) == r.filter;
+    }
+
     void SyncCollider(int i, bool stepStart) {
         ColliderRec& r = colliders[static_cast<size_t>(i)];
         const GameObject& o = r.c->gameObject();
         const uint32_t chain = PoseVersion(o);
         const bool moved = chain != r.chain || r.c->center != r.center;
-        if (!stepStart && !moved) return;
+        if (!moved && (!stepStart || Unchanged(r, o))) return;
         if (!stepStart && r.loose && r.trigger) {
             // The step moved a trigger: its swept motion begins where the first pass left it.
             r.stepFrom = r.object->getWorldTransform();

@@ -350,6 +350,67 @@ TEST_F(TriggerTest, AFlyingTriggerMeetsWhatItTurnsToAtTheStepItTouchesIt) {
     }
 }
 
+// The step passes over colliders that are as it left them; a collider long still, changed in any
+// way the step reads without moving itself, is met as changed at the next step. Each case leaves a
+// still zone (a unit box trigger at the origin, layer 0, under a still holder) beside a still ball
+// (radius 0.3, at x = 0.7 overlapping it or at x = 1.2 not), then changes one thing.
+TEST_F(TriggerTest, AStillColliderChangedWithoutAMoveIsMetAsChanged) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& zone, GameObject& holder, GameObject& other, PhysicsWorld& physics);
+        bool before, after;  // the ball and the zone overlap before and after the change
+    };
+    const Case cases[] = {
+        {"grown size field", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld&) {
+             z.GetComponent<BoxCollider>()->size = {2, 1, 1};
+         }, false, true},
+        {"moved centre", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld&) {
+             z.GetComponent<BoxCollider>()->center = {0.6f, 0, 0};
+         }, false, true},
+        {"scaled holder", [](GameObject&, GameObject& h, GameObject&, PhysicsWorld&) {
+             h.transform().SetLocalScale({2, 1, 1});
+         }, false, true},
+        {"moved to another holder", [](GameObject& z, GameObject&, GameObject& other, PhysicsWorld&) {
+             z.SetParent(&other, false);  // keeps its local pose: now stands at the other holder
+         }, false, true},
+        {"layer kept apart", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld& p) {
+             p.SetLayersMeet(0, 7, false);
+             z.layer = 7;
+         }, true, false},
+        {"matrix row changed", [](GameObject&, GameObject&, GameObject&, PhysicsWorld& p) {
+             p.SetLayersMeet(0, 0, false);
+         }, true, false},
+        {"made solid", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld&) {
+             z.GetComponent<BoxCollider>()->isTrigger = false;  // ball and zone are both solid now
+         }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& holder = w.CreateObject("holder");
+        GameObject& other = w.CreateObject("other holder");
+        other.transform().SetPosition({1.2f, 0, 0});
+        GameObject& zone = w.CreateObject("zone");
+        zone.SetParent(&holder);
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.size = Vec3(1.f);
+        box.isTrigger = true;
+        GameObject& ball = w.CreateObject("ball");
+        ball.transform().SetPosition({c.before ? 0.7f : 1.2f, 0, 0});
+        ball.AddComponent<SphereCollider>().radius = 0.3f;
+        ContactProbe& probe = ball.AddComponent<ContactProbe>();
+        PhysicsWorld& physics = w.GetSystem<PhysicsWorld>();
+        w.RunFrames(10, w.time().fixedDeltaTime);
+        ASSERT_EQ(physics.TriggerOverlapCount(), c.before ? 1 : 0);
+        probe.events.clear();
+        c.change(zone, holder, other, physics);
+        w.RunFrames(1, w.time().fixedDeltaTime);
+        EXPECT_EQ(physics.TriggerOverlapCount(), c.after ? 1 : 0);
+        EXPECT_EQ(probe.events, c.after ? Events{c.before ? "stay:zone" : "enter:zone"}
+                                        : c.before ? Events{"exit:zone"} : Events{});
+    }
+}
+
 // Colliders that stood still for a long while are still met where logic moves them.
 TEST_F(TriggerTest, CollidersLongStillAreMetWhereLogicMovesThem) {
     GameObject& wall = Box("wall", {0, 0, 0}, {1, 1, 1});

@@ -246,7 +246,12 @@ void LayeredBroadphase::RemoveParted(btDispatcher* dispatcher) {
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     constexpr uint64_t kAllLayers = ~uint64_t{0};
     ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) {
-        t.moving.optimizeIncremental(1);
+        // Bullet's pass re-inserts one leaf; a tree of one leaf stays as it is, only the path
+        // the next pass takes moves on.
+        if (t.moving.m_leaves == 1)
+            ++t.moving.m_opath;
+        else if (t.moving.m_root)
+            t.moving.optimizeIncremental(1);
         if (t.fixedLeft) {
             const int count = 1 + t.fixed.m_leaves * kFixedOptimiseShare / 100;
             t.fixed.optimizeIncremental(count);
