@@ -832,7 +832,9 @@ struct PhysicsWorld::Impl {
             r.stepFrom = r.object->getWorldTransform();
             sweepers.push_back(i);
         }
-        if (r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
+        // The pass after the step (following moved bodies) comes with no logic run since the first
+        // pass: only poses can differ, the fields are as that pass left them.
+        if (stepStart && r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
             // Trigger and solid colliders sit differently (a body's shape must be solid).
             RemoveLoose(r);
             if (r.body >= 0) {
@@ -849,8 +851,8 @@ struct PhysicsWorld::Impl {
         btTransform pose;
         const bool posed = moved && r.body < 0 && ShapePose(r, pose);
         r.chain = chain;
-        const Reshape reshaped = RefreshShape(r);
-        if (reshaped == Reshape::kRebuilt || FilterOf(o) != r.filter) {
+        const Reshape reshaped = stepStart ? RefreshShape(r) : Reshape::kSame;
+        if (reshaped == Reshape::kRebuilt || (stepStart && FilterOf(o) != r.filter)) {
             // Bullet reads the shape's class and the filter at insertion: re-insert.
             if (r.loose) {
                 RemoveLoose(r);

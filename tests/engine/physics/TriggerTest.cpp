@@ -353,7 +353,9 @@ TEST_F(TriggerTest, AFlyingTriggerMeetsWhatItTurnsToAtTheStepItTouchesIt) {
 // The step passes over colliders that are as it left them; a collider long still, changed in any
 // way the step reads without moving itself, is met as changed at the next step. Each case leaves a
 // still zone (a unit box trigger at the origin, layer 0, under a still holder) beside a still ball
-// (radius 0.3, at x = 0.7 overlapping it or at x = 1.2 not), then changes one thing.
+// (radius 0.3, at x = 0.7 overlapping it or at x = 1.2 not), then changes one thing. The zone also
+// flies (a point body drifting 0.001 a step along z, moved by the step and followed after it), so
+// the step's first pass must compare it too.
 TEST_F(TriggerTest, AStillColliderChangedWithoutAMoveIsMetAsChanged) {
     struct Case {
         const char* name;
@@ -384,30 +386,35 @@ TEST_F(TriggerTest, AStillColliderChangedWithoutAMoveIsMetAsChanged) {
              z.GetComponent<BoxCollider>()->isTrigger = false;  // ball and zone are both solid now
          }, true, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        World w;
-        GameObject& holder = w.CreateObject("holder");
-        GameObject& other = w.CreateObject("other holder");
-        other.transform().SetPosition({1.2f, 0, 0});
-        GameObject& zone = w.CreateObject("zone");
-        zone.SetParent(&holder);
-        auto& box = zone.AddComponent<BoxCollider>();
-        box.size = Vec3(1.f);
-        box.isTrigger = true;
-        GameObject& ball = w.CreateObject("ball");
-        ball.transform().SetPosition({c.before ? 0.7f : 1.2f, 0, 0});
-        ball.AddComponent<SphereCollider>().radius = 0.3f;
-        ContactProbe& probe = ball.AddComponent<ContactProbe>();
-        PhysicsWorld& physics = w.GetSystem<PhysicsWorld>();
-        w.RunFrames(10, w.time().fixedDeltaTime);
-        ASSERT_EQ(physics.TriggerOverlapCount(), c.before ? 1 : 0);
-        probe.events.clear();
-        c.change(zone, holder, other, physics);
-        w.RunFrames(1, w.time().fixedDeltaTime);
-        EXPECT_EQ(physics.TriggerOverlapCount(), c.after ? 1 : 0);
-        EXPECT_EQ(probe.events, c.after ? Events{c.before ? "stay:zone" : "enter:zone"}
-                                        : c.before ? Events{"exit:zone"} : Events{});
+    for (const bool flying : {false, true}) {
+        for (const Case& c : cases) {
+            const bool solid = std::string(c.name) == "made solid";
+            if (flying && solid) continue;  // a flying solid is a dynamic body: it would push the ball
+            SCOPED_TRACE(std::string(c.name) + (flying ? ", flying" : ", still"));
+            World w;
+            GameObject& holder = w.CreateObject("holder");
+            GameObject& other = w.CreateObject("other holder");
+            other.transform().SetPosition({1.2f, 0, 0});
+            GameObject& zone = w.CreateObject("zone");
+            zone.SetParent(&holder);
+            auto& box = zone.AddComponent<BoxCollider>();
+            box.size = Vec3(1.f);
+            box.isTrigger = true;
+            if (flying) zone.AddComponent<PhysicsBody>().SetVelocity({0, 0, 0.05f});
+            GameObject& ball = w.CreateObject("ball");
+            ball.transform().SetPosition({c.before ? 0.7f : 1.2f, 0, 0});
+            ball.AddComponent<SphereCollider>().radius = 0.3f;
+            ContactProbe& probe = ball.AddComponent<ContactProbe>();
+            PhysicsWorld& physics = w.GetSystem<PhysicsWorld>();
+            w.RunFrames(10, w.time().fixedDeltaTime);
+            ASSERT_EQ(physics.TriggerOverlapCount(), c.before ? 1 : 0);
+            probe.events.clear();
+            c.change(zone, holder, other, physics);
+            w.RunFrames(1, w.time().fixedDeltaTime);
+            EXPECT_EQ(physics.TriggerOverlapCount(), c.after ? 1 : 0);
+            EXPECT_EQ(probe.events, c.after ? Events{c.before ? "stay:zone" : "enter:zone"}
+                                            : c.before ? Events{"exit:zone"} : Events{});
+        }
     }
 }
 
