@@ -142,19 +142,28 @@ public:
     // watched ones: every body, and every other object from its insertion or its last move
     // until a pass finds it settled. They are visited in the order of Bullet's object list, as a
     // walk of the whole list would (the broadphase files and pairs them in that order); when
-    // most objects are watched, the whole list is walked instead.
+    // most objects are watched, the whole list is walked instead. The watch begins with the last
+    // pass's keeps, in order and once each: only what was watched since is sorted and merged in.
     void updateAabbs() override {
         visits_.clear();
         if (watched_.size() * 4 >= static_cast<size_t>(m_collisionObjects.size()) * 3) {
             for (int i = 0; i < m_collisionObjects.size(); ++i) Visit(*m_collisionObjects[i]);
         } else {
-            std::sort(watched_.begin(), watched_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            const auto before = [](const btCollisionObject* a, const btCollisionObject* b) {
                 return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-            });
-            watched_.erase(std::unique(watched_.begin(), watched_.end()), watched_.end());
-            for (btCollisionObject* o : watched_) Visit(*o);
+            };
+            const auto kept = watched_.begin() + static_cast<std::ptrdiff_t>(inOrder_);
+            std::sort(kept, watched_.end(), before);
+            auto a = watched_.begin(), b = kept;
+            const btCollisionObject* last = nullptr;
+            while (a != kept || b != watched_.end()) {
+                btCollisionObject* o = b == watched_.end() || (a != kept && !before(*b, *a)) ? *a++ : *b++;
+                if (o != last) Visit(*o);
+                last = o;
+            }
         }
         watched_.swap(visits_);
+        inOrder_ = watched_.size();
     }
     // Logic moved a loose object: a pass has to look at it.
     void Touched(btCollisionObject& o) { watched_.push_back(&o); }
@@ -164,7 +173,8 @@ public:
     }
     void removeCollisionObject(btCollisionObject* o) override {
         std::erase(watched_, o);
-        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);  // the last object takes o's place in the list
+        inOrder_ = 0;
     }
     // The trees pair up what was sent, and a new pass begins.
     void computeOverlappingPairs() override {
@@ -208,6 +218,7 @@ public:
         if (!body->isStaticOrKinematicObject()) --dynamicBodies_;
         std::erase(watched_, body);
         btDiscreteDynamicsWorld::removeRigidBody(body);
+        inOrder_ = 0;
     }
     // An object moved between steps (a slide, a return from parking): its box goes now, so
     // later moves and queries meet it there.
@@ -232,6 +243,7 @@ private:
     // Watched objects before the list grows: a battle's bodies, shots and their repeats.
     static constexpr size_t kWatchCapacity = 16384;
     std::vector<btCollisionObject*> watched_, visits_;  // visits_: the pass's watched objects to keep
+    size_t inOrder_ = 0;  // watched_ begins with this many in list order, once each
 
     // What a pass does with one object; objects it leaves settled drop out of the watch.
     void Visit(btCollisionObject& o) {
