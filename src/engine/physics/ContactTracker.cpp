@@ -139,11 +139,15 @@ bool ContactTracker::Live(const Event& e) const {
 
 bool ContactTracker::Send(const Event& e, Collider& self, Collider& other, const Collision* collision) {
     GameObject& object = self.gameObject();
-    // Re-read the list each time: a hook may add or remove components.
+    // Re-read the list each time: a hook may add or remove components. Only a hook can end a side
+    // (the caller has just found both live), so they are checked again once one has run.
+    bool hooked = false;  // since both sides were last found live
     for (size_t i = 0; i < object.components().size(); ++i) {
-        if (!Live(e)) return false;
+        if (hooked && !Live(e)) return false;
+        hooked = false;
         Component& c = *object.components()[i];
         if (!c.isActiveAndEnabled()) continue;
+        hooked = true;
         try {
             switch (e.kind) {
                 case Kind::Enter: c.OnTriggerEnter(other); break;
@@ -155,7 +159,7 @@ bool ContactTracker::Send(const Event& e, Collider& self, Collider& other, const
             Log::Error(std::string("Error in a contact hook of '") + object.name + "': " + ex.what());
         }
     }
-    return Live(e);
+    return !hooked || Live(e);
 }
 
 void ContactTracker::Deliver() {
