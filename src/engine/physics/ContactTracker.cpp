@@ -24,6 +24,7 @@ ContactTracker::ContactTracker(const std::vector<uint32_t>& serials) : serials_(
     touches_.reserve(kEvents);
     events_.reserve(kEvents);
     sequence_.reserve(kEvents);
+    ordered_.reserve(kEvents);
 }
 
 void ContactTracker::BeginStep() {
@@ -112,16 +113,29 @@ void ContactTracker::EndStep(const std::vector<Collider*>& colliders) {
             Queue(Kind::Collision, t.key, 0.f, colliders, &t.fromA);
     }
     std::swap(touching_, lastTouching_);
-    sequence_.resize(events_.size());
-    for (size_t i = 0; i < sequence_.size(); ++i) sequence_[i] = static_cast<uint32_t>(i);
     // The events stay where they were queued (each carries a collision record): only their
-    // positions are put in order.
-    if (!crossings_.empty())
-        std::sort(sequence_.begin(), sequence_.end(), [this](uint32_t x, uint32_t y) {
-            const Event& a = events_[x];
-            const Event& b = events_[y];
-            return a.order != b.order ? a.order < b.order : a.queued < b.queued;
-        });
+    // positions are put in order, of contact along the motion and then as queued. Most events
+    // (plain overlaps, touches) have order 0 and are in order already: only the others are
+    // sorted, then merged in.
+    sequence_.clear();
+    ordered_.clear();
+    for (size_t i = 0; i < events_.size(); ++i)
+        (events_[i].order == 0.f ? sequence_ : ordered_).push_back(static_cast<uint32_t>(i));
+    if (ordered_.empty()) return;
+    const auto before = [this](uint32_t x, uint32_t y) {
+        const Event& a = events_[x];
+        const Event& b = events_[y];
+        return a.order != b.order ? a.order < b.order : a.queued < b.queued;
+    };
+    std::sort(ordered_.begin(), ordered_.end(), before);
+    size_t zeros = sequence_.size(), others = ordered_.size();
+    sequence_.resize(zeros + others);
+    for (size_t at = sequence_.size(); others > 0;) {  // from the back, into the room behind the zeros
+        if (zeros > 0 && before(ordered_[others - 1], sequence_[zeros - 1]))
+            sequence_[--at] = sequence_[--zeros];
+        else
+            sequence_[--at] = ordered_[--others];
+    }
 }
 
 void ContactTracker::Forget(int record) {

@@ -70,6 +70,7 @@ private:
     std::vector<uint64_t> touching_, lastTouching_;
     std::vector<Event> events_;
     std::vector<uint32_t> sequence_;  // positions in events_, in the order of delivery
+    std::vector<uint32_t> ordered_;   // positions of the events ordered along a motion (EndStep's)
 };
 
 }  // namespace qm

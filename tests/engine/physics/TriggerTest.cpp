@@ -122,6 +122,44 @@ TEST_F(TriggerTest, FastTriggerReportsWhatItPassedInOrderAlongItsMotion) {
     EXPECT_EQ(Probe(shot).events.size(), 4u);  // once only
 }
 
+// One step's events from plain overlaps (a shot resting in a zone, a sensor a slow ball enters)
+// and from a sweep (a fast shot passing three boxes, made in the reverse of their order along its
+// path, and stopping in a fourth) go out together: the plain ones first as they were found, then
+// the sweep's in order along its motion.
+TEST_F(TriggerTest, PlainOverlapsGoOutFirstThenASweepsEventsAlongItsMotion) {
+    Events log;
+    auto share = [&](GameObject& o) -> GameObject& {
+        Probe(o).shared = &log;
+        return o;
+    };
+    share(Box("c", {4.5f, 0, 0}, {1, 1, 1}));
+    share(Box("b", {3, 0, 0}, {1, 1, 1}));
+    share(Box("a", {1.5f, 0, 0}, {1, 1, 1}));
+    share(Box("zone", {0, 0, 10}, {2, 2, 2})).GetComponent<BoxCollider>()->isTrigger = true;
+    share(Box("end", {6.05f, 0, 0}, {1, 1, 1}));
+    share(Shot("resting", {0, 0, 10}, 0.2f, {0, 0, 0}));
+    share(Box("sensor", {0, 0, -10}, {1, 1, 1})).GetComponent<BoxCollider>()->isTrigger = true;
+    GameObject& slow = share(Ball("slow", {0, 0, -11}, 0.2f, false));
+    slow.GetComponent<PhysicsBody>()->SetVelocity({0, 0, 10});  // reaches the sensor in the 2nd step
+    Steps(1);
+    log.clear();
+    share(Shot("fast", {0, 0, 0}, 0.1f, {300, 0, 0}));  // 0 to 6 in the next step
+    Steps(1);
+    const Events plain{"stay:resting", "stay:zone", "enter:slow", "enter:sensor"};
+    // Each of the sweep's events goes to the box (the older record) first, then to the shot.
+    const Events swept{"enter:fast", "enter:a", "exit:fast", "exit:a", "enter:fast", "enter:b", "exit:fast",
+                       "exit:b", "enter:fast", "enter:c", "exit:fast", "exit:c", "enter:fast", "enter:end"};
+    ASSERT_EQ(log.size(), plain.size() + swept.size());
+    // The plain ones come first, each pair's two sides together (which side first follows the
+    // records: not checked here).
+    Events first(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(plain.size()));
+    std::sort(first.begin(), first.end());
+    Events plainSorted = plain;
+    std::sort(plainSorted.begin(), plainSorted.end());
+    EXPECT_EQ(first, plainSorted);
+    EXPECT_EQ(Events(log.begin() + static_cast<std::ptrdiff_t>(plain.size()), log.end()), swept);
+}
+
 TEST_F(TriggerTest, FastTriggerThatStopsInsideEntersOnceAndStays) {
     Box("box", {4, 0, 0}, {2, 2, 2});
     GameObject& shot = Shot("shot", {-0.5f, 0, 0}, 0.1f, {200, 0, 0});  // to x = 3.5, inside
