@@ -10,6 +10,28 @@
 
 namespace qm {
 
+namespace {
+
+// Looks up keys that only grow in a list sorted by key, walking it once.
+template <class T>
+class SortedWalk {
+public:
+    explicit SortedWalk(const std::vector<T>& list) : list_(list) {}
+    const T* Find(uint64_t key) {
+        while (at_ < list_.size() && KeyOf(list_[at_]) < key) ++at_;
+        return at_ < list_.size() && KeyOf(list_[at_]) == key ? &list_[at_] : nullptr;
+    }
+
+private:
+    static uint64_t KeyOf(uint64_t key) { return key; }
+    template <class U>
+    static uint64_t KeyOf(const U& item) { return item.key; }
+    const std::vector<T>& list_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
 GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 
 uint64_t ContactTracker::Key(int a, int b) {
@@ -38,11 +60,6 @@ void ContactTracker::AddOverlap(int a, int b) { overlaps_.push_back(Key(a, b)); 
 
 void ContactTracker::AddCrossing(int a, int b, float fraction) { crossings_.push_back({Key(a, b), fraction}); }
 
-float ContactTracker::CrossingOrder(uint64_t key) const {
-    auto it = std::lower_bound(crossings_.begin(), crossings_.end(), key,
-                               [](const Crossing& c, uint64_t k) { return c.key < k; });
-    return it != crossings_.end() && it->key == key ? it->fraction : 0.f;
-}
 
 void ContactTracker::AddTouch(int a, int b, const Collision& fromA) {
     // Keys hold the lower record first; flip the view when the pair is stored the other way.
@@ -86,18 +103,25 @@ void ContactTracker::EndStep(const std::vector<Collider*>& colliders) {
     crossings_.erase(std::unique(crossings_.begin(), crossings_.end(),
                                  [](const Crossing& x, const Crossing& y) { return x.key == y.key; }),
                      crossings_.end());
-    for (uint64_t key : overlaps_) {
-        const bool was = std::binary_search(lastOverlaps_.begin(), lastOverlaps_.end(), key);
-        Queue(was ? Kind::Stay : Kind::Enter, key, CrossingOrder(key), colliders, nullptr);
+    // The lists are sorted by key: each loop walks the others alongside. An event's order is the
+    // fraction of its pair's crossing, 0 when it has none.
+    const auto orderOf = [](const Crossing* c) { return c ? c->fraction : 0.f; };
+    {
+        SortedWalk<uint64_t> last(lastOverlaps_);
+        SortedWalk<Crossing> crossed(crossings_);
+        for (uint64_t key : overlaps_)
+            Queue(last.Find(key) ? Kind::Stay : Kind::Enter, key, orderOf(crossed.Find(key)), colliders, nullptr);
     }
-    for (uint64_t key : lastOverlaps_)
-        if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key))
-            Queue(Kind::Exit, key, CrossingOrder(key), colliders, nullptr);
+    {
+        SortedWalk<uint64_t> now(overlaps_);
+        SortedWalk<Crossing> crossed(crossings_);
+        for (uint64_t key : lastOverlaps_)
+            if (!now.Find(key)) Queue(Kind::Exit, key, orderOf(crossed.Find(key)), colliders, nullptr);
+    }
     // Passed through within the step: in and out at once.
+    SortedWalk<uint64_t> now(overlaps_), last(lastOverlaps_);
     for (const Crossing& c : crossings_) {
-        if (std::binary_search(overlaps_.begin(), overlaps_.end(), c.key) ||
-            std::binary_search(lastOverlaps_.begin(), lastOverlaps_.end(), c.key))
-            continue;
+        if (now.Find(c.key) || last.Find(c.key)) continue;
         Queue(Kind::Enter, c.key, c.fraction, colliders, nullptr);
         Queue(Kind::Exit, c.key, c.fraction, colliders, nullptr);
     }

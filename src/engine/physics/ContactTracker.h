@@ -58,8 +58,6 @@ private:
     static uint64_t Key(int a, int b);
     void Queue(Kind kind, uint64_t key, float order, const std::vector<Collider*>& colliders,
                const Collision* fromA);
-    // The fraction of this step's first crossing of the pair, or 0 when it has none.
-    float CrossingOrder(uint64_t key) const;
     bool Live(const Event& e) const;
     bool Send(const Event& e, Collider& self, Collider& other, const Collision* collision);
 
