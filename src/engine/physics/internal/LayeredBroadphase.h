@@ -13,8 +13,9 @@
 // A trigger's box, when it has to be re-filed, is also stretched ahead along its motion per pass
 // since its last filing (kLeadPasses passes of it), so a shot flying straight is re-filed and
 // searched for new pairs every few passes instead of every pass. Trigger pairs are only
-// candidates for the shape tests, and the trees of triggers are searched only for pairs and for
-// sweeps that report every hit, so what a step reports stays the same.
+// candidates for the shape tests, and sweeps report every hit, so what a step reports stays the
+// same; the trees of triggers are also searched by ray casts that ask for triggers, which take
+// the nearest (two triggers hit at exactly one distance were already told apart by tree order).
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
