@@ -10,6 +10,28 @@
 
 namespace qm {
 
+namespace {
+
+// Looks up keys that only grow in a list sorted by key, walking it once.
+template <class T>
+class SortedWalk {
+public:
+    explicit SortedWalk(const std::vector<T>& list) : list_(list) {}
+    const T* Find(uint64_t key) {
+        while (at_ < list_.size() && KeyOf(list_[at_]) < key) ++at_;
+        return at_ < list_.size() && KeyOf(list_[at_]) == key ? &list_[at_] : nullptr;
+    }
+
+private:
+    static uint64_t KeyOf(uint64_t key) { return key; }
+    template <class U>
+    static uint64_t KeyOf(const U& item) { return item.key; }
+    const std::vector<T>& list_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
 GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 
 uint64_t ContactTracker::Key(int a, int b) {
@@ -24,6 +46,7 @@ ContactTracker::ContactTracker(const std::vector<uint32_t>& serials) : serials_(
     touches_.reserve(kEvents);
     events_.reserve(kEvents);
     sequence_.reserve(kEvents);
+    ordered_.reserve(kEvents);
 }
 
 void ContactTracker::BeginStep() {
@@ -37,11 +60,6 @@ void ContactTracker::AddOverlap(int a, int b) { overlaps_.push_back(Key(a, b)); 
 
 void ContactTracker::AddCrossing(int a, int b, float fraction) { crossings_.push_back({Key(a, b), fraction}); }
 
-float ContactTracker::CrossingOrder(uint64_t key) const {
-    auto it = std::lower_bound(crossings_.begin(), crossings_.end(), key,
-                               [](const Crossing& c, uint64_t k) { return c.key < k; });
-    return it != crossings_.end() && it->key == key ? it->fraction : 0.f;
-}
 
 void ContactTracker::AddTouch(int a, int b, const Collision& fromA) {
     // Keys hold the lower record first; flip the view when the pair is stored the other way.
@@ -85,18 +103,25 @@ void ContactTracker::EndStep(const std::vector<Collider*>& colliders) {
     crossings_.erase(std::unique(crossings_.begin(), crossings_.end(),
                                  [](const Crossing& x, const Crossing& y) { return x.key == y.key; }),
                      crossings_.end());
-    for (uint64_t key : overlaps_) {
-        const bool was = std::binary_search(lastOverlaps_.begin(), lastOverlaps_.end(), key);
-        Queue(was ? Kind::Stay : Kind::Enter, key, CrossingOrder(key), colliders, nullptr);
+    // The lists are sorted by key: each loop walks the others alongside. An event's order is the
+    // fraction of its pair's crossing, 0 when it has none.
+    const auto orderOf = [](const Crossing* c) { return c ? c->fraction : 0.f; };
+    {
+        SortedWalk<uint64_t> last(lastOverlaps_);
+        SortedWalk<Crossing> crossed(crossings_);
+        for (uint64_t key : overlaps_)
+            Queue(last.Find(key) ? Kind::Stay : Kind::Enter, key, orderOf(crossed.Find(key)), colliders, nullptr);
     }
-    for (uint64_t key : lastOverlaps_)
-        if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key))
-            Queue(Kind::Exit, key, CrossingOrder(key), colliders, nullptr);
+    {
+        SortedWalk<uint64_t> now(overlaps_);
+        SortedWalk<Crossing> crossed(crossings_);
+        for (uint64_t key : lastOverlaps_)
+            if (!now.Find(key)) Queue(Kind::Exit, key, orderOf(crossed.Find(key)), colliders, nullptr);
+    }
     // Passed through within the step: in and out at once.
+    SortedWalk<uint64_t> now(overlaps_), last(lastOverlaps_);
     for (const Crossing& c : crossings_) {
-        if (std::binary_search(overlaps_.begin(), overlaps_.end(), c.key) ||
-            std::binary_search(lastOverlaps_.begin(), lastOverlaps_.end(), c.key))
-            continue;
+        if (now.Find(c.key) || last.Find(c.key)) continue;
         Queue(Kind::Enter, c.key, c.fraction, colliders, nullptr);
         Queue(Kind::Exit, c.key, c.fraction, colliders, nullptr);
     }
@@ -112,16 +137,29 @@ void ContactTracker::EndStep(const std::vector<Collider*>& colliders) {
             Queue(Kind::Collision, t.key, 0.f, colliders, &t.fromA);
     }
     std::swap(touching_, lastTouching_);
-    sequence_.resize(events_.size());
-    for (size_t i = 0; i < sequence_.size(); ++i) sequence_[i] = static_cast<uint32_t>(i);
     // The events stay where they were queued (each carries a collision record): only their
-    // positions are put in order.
-    if (!crossings_.empty())
-        std::sort(sequence_.begin(), sequence_.end(), [this](uint32_t x, uint32_t y) {
-            const Event& a = events_[x];
-            const Event& b = events_[y];
-            return a.order != b.order ? a.order < b.order : a.queued < b.queued;
-        });
+    // positions are put in order, of contact along the motion and then as queued. Most events
+    // (plain overlaps, touches) have order 0 and are in order already: only the others are
+    // sorted, then merged in.
+    sequence_.clear();
+    ordered_.clear();
+    for (size_t i = 0; i < events_.size(); ++i)
+        (events_[i].order == 0.f ? sequence_ : ordered_).push_back(static_cast<uint32_t>(i));
+    if (ordered_.empty()) return;
+    const auto before = [this](uint32_t x, uint32_t y) {
+        const Event& a = events_[x];
+        const Event& b = events_[y];
+        return a.order != b.order ? a.order < b.order : a.queued < b.queued;
+    };
+    std::sort(ordered_.begin(), ordered_.end(), before);
+    size_t zeros = sequence_.size(), others = ordered_.size();
+    sequence_.resize(zeros + others);
+    for (size_t at = sequence_.size(); others > 0;) {  // from the back, into the room behind the zeros
+        if (zeros > 0 && before(ordered_[others - 1], sequence_[zeros - 1]))
+            sequence_[--at] = sequence_[--zeros];
+        else
+            sequence_[--at] = ordered_[--others];
+    }
 }
 
 void ContactTracker::Forget(int record) {
@@ -139,11 +177,15 @@ bool ContactTracker::Live(const Event& e) const {
 
 bool ContactTracker::Send(const Event& e, Collider& self, Collider& other, const Collision* collision) {
     GameObject& object = self.gameObject();
-    // Re-read the list each time: a hook may add or remove components.
+    // Re-read the list each time: a hook may add or remove components. Only a hook can end a side
+    // (the caller has just found both live), so they are checked again once one has run.
+    bool hooked = false;  // since both sides were last found live
     for (size_t i = 0; i < object.components().size(); ++i) {
-        if (!Live(e)) return false;
+        if (hooked && !Live(e)) return false;
+        hooked = false;
         Component& c = *object.components()[i];
         if (!c.isActiveAndEnabled()) continue;
+        hooked = true;
         try {
             switch (e.kind) {
                 case Kind::Enter: c.OnTriggerEnter(other); break;
@@ -155,7 +197,7 @@ bool ContactTracker::Send(const Event& e, Collider& self, Collider& other, const
             Log::Error(std::string("Error in a contact hook of '") + object.name + "': " + ex.what());
         }
     }
-    return Live(e);
+    return !hooked || Live(e);
 }
 
 void ContactTracker::Deliver() {

@@ -58,8 +58,6 @@ private:
     static uint64_t Key(int a, int b);
     void Queue(Kind kind, uint64_t key, float order, const std::vector<Collider*>& colliders,
                const Collision* fromA);
-    // The fraction of this step's first crossing of the pair, or 0 when it has none.
-    float CrossingOrder(uint64_t key) const;
     bool Live(const Event& e) const;
     bool Send(const Event& e, Collider& self, Collider& other, const Collision* collision);
 
@@ -70,6 +68,7 @@ private:
     std::vector<uint64_t> touching_, lastTouching_;
     std::vector<Event> events_;
     std::vector<uint32_t> sequence_;  // positions in events_, in the order of delivery
+    std::vector<uint32_t> ordered_;   // positions of the events ordered along a motion (EndStep's)
 };
 
 }  // namespace qm

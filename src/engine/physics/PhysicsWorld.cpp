@@ -142,19 +142,28 @@ public:
     // watched ones: every body, and every other object from its insertion or its last move
     // until a pass finds it settled. They are visited in the order of Bullet's object list, as a
     // walk of the whole list would (the broadphase files and pairs them in that order); when
-    // most objects are watched, the whole list is walked instead.
+    // most objects are watched, the whole list is walked instead. The watch begins with the last
+    // pass's keeps, in order and once each: only what was watched since is sorted and merged in.
     void updateAabbs() override {
         visits_.clear();
         if (watched_.size() * 4 >= static_cast<size_t>(m_collisionObjects.size()) * 3) {
             for (int i = 0; i < m_collisionObjects.size(); ++i) Visit(*m_collisionObjects[i]);
         } else {
-            std::sort(watched_.begin(), watched_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            const auto before = [](const btCollisionObject* a, const btCollisionObject* b) {
                 return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-            });
-            watched_.erase(std::unique(watched_.begin(), watched_.end()), watched_.end());
-            for (btCollisionObject* o : watched_) Visit(*o);
+            };
+            const auto kept = watched_.begin() + static_cast<std::ptrdiff_t>(inOrder_);
+            std::sort(kept, watched_.end(), before);
+            auto a = watched_.begin(), b = kept;
+            const btCollisionObject* last = nullptr;
+            while (a != kept || b != watched_.end()) {
+                btCollisionObject* o = b == watched_.end() || (a != kept && !before(*b, *a)) ? *a++ : *b++;
+                if (o != last) Visit(*o);
+                last = o;
+            }
         }
         watched_.swap(visits_);
+        inOrder_ = watched_.size();
     }
     // Logic moved a loose object: a pass has to look at it.
     void Touched(btCollisionObject& o) { watched_.push_back(&o); }
@@ -164,7 +173,8 @@ public:
     }
     void removeCollisionObject(btCollisionObject* o) override {
         std::erase(watched_, o);
-        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);  // the last object takes o's place in the list
+        inOrder_ = 0;
     }
     // The trees pair up what was sent, and a new pass begins.
     void computeOverlappingPairs() override {
@@ -208,6 +218,7 @@ public:
         if (!body->isStaticOrKinematicObject()) --dynamicBodies_;
         std::erase(watched_, body);
         btDiscreteDynamicsWorld::removeRigidBody(body);
+        inOrder_ = 0;
     }
     // An object moved between steps (a slide, a return from parking): its box goes now, so
     // later moves and queries meet it there.
@@ -232,6 +243,7 @@ private:
     // Watched objects before the list grows: a battle's bodies, shots and their repeats.
     static constexpr size_t kWatchCapacity = 16384;
     std::vector<btCollisionObject*> watched_, visits_;  // visits_: the pass's watched objects to keep
+    size_t inOrder_ = 0;  // watched_ begins with this many in list order, once each
 
     // What a pass does with one object; objects it leaves settled drop out of the watch.
     void Visit(btCollisionObject& o) {
@@ -624,11 +636,14 @@ struct PhysicsWorld::Impl {
     // its group and mask become 0 and its user index -1, which every pair, query and sweep of
     // the service refuses, and it waits far below the level in a place of its own, where no
     // box the broadphase moves comes near it. It is no mover while parked: no pass sends it.
+    // Its pairs are left to the broadphase's cleanup, which drops pairs whose boxes parted a
+    // share a pass (the parking place parts them all): finding them now would walk the whole
+    // pair cache, for every shot a crowd ends. Until then every step refuses them (user index
+    // -1), and back in play a pair that is left is only a candidate, tested like any other.
     void Park(ColliderRec& r, int index) {
         if (!r.loose) return;
         btCollisionObject& o = *r.object;
         btBroadphaseProxy& proxy = *o.getBroadphaseHandle();
-        pairs.removeOverlappingPairsContainingProxy(&proxy, &dispatcher);
         proxy.m_collisionFilterGroup = 0;
         proxy.m_collisionFilterMask = 0;
         o.setUserIndex(-1);
@@ -811,18 +826,27 @@ struct PhysicsWorld::Impl {
         for (const auto& child : o.children()) Follow(*child);
     }
 
+    // Most colliders are as the last step left them (the level, what stands still): the fields
+    // the step reads are compared here first, and only a collider that differs goes through the
+    // whole sync (which would change nothing for one that does not).
+    bool Unchanged(const ColliderRec& r, const GameObject& o) const {
+        return r.c->isTrigger == r.trigger && r.shape && r.c->Spec(r.scale) == r.spec && FilterOf(o) == r.filter;
+    }
+
     void SyncCollider(int i, bool stepStart) {
         ColliderRec& r = colliders[static_cast<size_t>(i)];
         const GameObject& o = r.c->gameObject();
         const uint32_t chain = PoseVersion(o);
         const bool moved = chain != r.chain || r.c->center != r.center;
-        if (!stepStart && !moved) return;
+        if (!moved && (!stepStart || Unchanged(r, o))) return;
         if (!stepStart && r.loose && r.trigger) {
             // The step moved a trigger: its swept motion begins where the first pass left it.
             r.stepFrom = r.object->getWorldTransform();
             sweepers.push_back(i);
         }
-        if (r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
+        // The pass after the step (following moved bodies) comes with no logic run since the first
+        // pass: only poses can differ, the fields are as that pass left them.
+        if (stepStart && r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
             // Trigger and solid colliders sit differently (a body's shape must be solid).
             RemoveLoose(r);
             if (r.body >= 0) {
@@ -839,8 +863,8 @@ struct PhysicsWorld::Impl {
         btTransform pose;
         const bool posed = moved && r.body < 0 && ShapePose(r, pose);
         r.chain = chain;
-        const Reshape reshaped = RefreshShape(r);
-        if (reshaped == Reshape::kRebuilt || FilterOf(o) != r.filter) {
+        const Reshape reshaped = stepStart ? RefreshShape(r) : Reshape::kSame;
+        if (reshaped == Reshape::kRebuilt || (stepStart && FilterOf(o) != r.filter)) {
             // Bullet reads the shape's class and the filter at insertion: re-insert.
             if (r.loose) {
                 RemoveLoose(r);

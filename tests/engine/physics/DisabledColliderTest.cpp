@@ -209,6 +209,69 @@ TEST_F(DisabledColliderTest, BackInPlayItMeetsWhatIsThereNowAndFollowsTheMatrix)
     }
 }
 
+// Taken out of play mid-contact, a collider's pairs may outlive it in the broadphase for a few
+// steps: they must stay silent and push nothing, and back in play (at once, a step later, or once
+// the broadphase has dropped them) it starts fresh where it is.
+TEST_F(DisabledColliderTest, TakenOutMidContactItLeavesNoTraceAndComesBackFresh) {
+    struct Case {
+        const char* name;
+        Off how;
+        int outFor;     // steps out of play
+        bool moved;     // put back far from the zone instead of where it was
+        Events hears;   // the shot, from taking out on
+    };
+    const Case cases[] = {
+        {"object off, back at once", Off::Object, 0, false, {"enter:zone", "stay:zone"}},
+        {"collider off, back a step later", Off::Collider, 1, false, {"enter:zone", "stay:zone"}},
+        {"object off, back after the pairs are gone", Off::Object, 30, false, {"enter:zone", "stay:zone"}},
+        {"object off, back elsewhere", Off::Object, 1, true, {}},
+        {"collider off, back elsewhere after a while", Off::Collider, 30, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject& zone = w.CreateObject("zone");
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.size = Vec3(2.f);
+        box.isTrigger = true;
+        ContactProbe& zoneProbe = zone.AddComponent<ContactProbe>();
+        GameObject& shot = w.CreateObject("shot");
+        shot.AddComponent<SphereCollider>().radius = 0.3f;
+        ContactProbe& shotProbe = shot.AddComponent<ContactProbe>();
+        w.RunFrames(3, w.time().fixedDeltaTime);
+        ASSERT_EQ(shotProbe.Count("enter:zone"), 1);
+        shotProbe.events.clear();
+        zoneProbe.events.clear();
+        TakeOut(shot, c.how);
+        w.RunFrames(c.outFor, w.time().fixedDeltaTime);
+        EXPECT_TRUE(zoneProbe.events.empty());
+        EXPECT_EQ(w.GetSystem<PhysicsWorld>().TriggerOverlapCount(), 0);
+        if (c.moved) shot.transform().SetPosition({20, 0, 0});
+        PutBack(shot, c.how);
+        w.RunFrames(2, w.time().fixedDeltaTime);
+        EXPECT_EQ(shotProbe.events, c.hears);
+        EXPECT_EQ(zoneProbe.Count("exit:shot"), 0);
+    }
+    // A dynamic ball resting on a floor: the floor taken out, the ball falls through where it
+    // stood, and hears no more of it.
+    GameObject& floor = Box("floor", {0, 0, 0}, {4, 1, 4});
+    GameObject& ball = world.CreateObject("ball");
+    ball.SetActive(false);
+    ball.transform().SetPosition({0, 0.8f, 0});
+    ball.AddComponent<SphereCollider>().radius = 0.3f;
+    ball.AddComponent<PhysicsBody>().useGravity = true;
+    ball.AddComponent<ContactProbe>();
+    ball.SetActive(true);
+    Steps(30);
+    ASSERT_EQ(Probe(ball).Count("hit:floor"), 1);
+    ASSERT_NEAR(ball.transform().position().y, 0.8f, 0.02f);
+    floor.SetActive(false);
+    Steps(30);
+    EXPECT_LT(ball.transform().position().y, -0.5f);
+    EXPECT_EQ(Probe(ball).Count("hit:floor"), 1);
+    EXPECT_EQ(Probe(floor).events, (Events{"hit:ball"}));
+}
+
 // Back on a layer its old one was kept apart from: what moves on a layer that meets the new one
 // finds it, and what meets only the old one does not.
 TEST_F(DisabledColliderTest, BackOnAnotherLayerItIsMetAsThatLayer) {

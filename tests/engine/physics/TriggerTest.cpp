@@ -122,6 +122,44 @@ TEST_F(TriggerTest, FastTriggerReportsWhatItPassedInOrderAlongItsMotion) {
     EXPECT_EQ(Probe(shot).events.size(), 4u);  // once only
 }
 
+// One step's events from plain overlaps (a shot resting in a zone, a sensor a slow ball enters)
+// and from a sweep (a fast shot passing three boxes, made in the reverse of their order along its
+// path, and stopping in a fourth) go out together: the plain ones first as they were found, then
+// the sweep's in order along its motion.
+TEST_F(TriggerTest, PlainOverlapsGoOutFirstThenASweepsEventsAlongItsMotion) {
+    Events log;
+    auto share = [&](GameObject& o) -> GameObject& {
+        Probe(o).shared = &log;
+        return o;
+    };
+    share(Box("c", {4.5f, 0, 0}, {1, 1, 1}));
+    share(Box("b", {3, 0, 0}, {1, 1, 1}));
+    share(Box("a", {1.5f, 0, 0}, {1, 1, 1}));
+    share(Box("zone", {0, 0, 10}, {2, 2, 2})).GetComponent<BoxCollider>()->isTrigger = true;
+    share(Box("end", {6.05f, 0, 0}, {1, 1, 1}));
+    share(Shot("resting", {0, 0, 10}, 0.2f, {0, 0, 0}));
+    share(Box("sensor", {0, 0, -10}, {1, 1, 1})).GetComponent<BoxCollider>()->isTrigger = true;
+    GameObject& slow = share(Ball("slow", {0, 0, -11}, 0.2f, false));
+    slow.GetComponent<PhysicsBody>()->SetVelocity({0, 0, 10});  // reaches the sensor in the 2nd step
+    Steps(1);
+    log.clear();
+    share(Shot("fast", {0, 0, 0}, 0.1f, {300, 0, 0}));  // 0 to 6 in the next step
+    Steps(1);
+    const Events plain{"stay:resting", "stay:zone", "enter:slow", "enter:sensor"};
+    // Each of the sweep's events goes to the box (the older record) first, then to the shot.
+    const Events swept{"enter:fast", "enter:a", "exit:fast", "exit:a", "enter:fast", "enter:b", "exit:fast",
+                       "exit:b", "enter:fast", "enter:c", "exit:fast", "exit:c", "enter:fast", "enter:end"};
+    ASSERT_EQ(log.size(), plain.size() + swept.size());
+    // The plain ones come first, each pair's two sides together (which side first follows the
+    // records: not checked here).
+    Events first(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(plain.size()));
+    std::sort(first.begin(), first.end());
+    Events plainSorted = plain;
+    std::sort(plainSorted.begin(), plainSorted.end());
+    EXPECT_EQ(first, plainSorted);
+    EXPECT_EQ(Events(log.begin() + static_cast<std::ptrdiff_t>(plain.size()), log.end()), swept);
+}
+
 TEST_F(TriggerTest, FastTriggerThatStopsInsideEntersOnceAndStays) {
     Box("box", {4, 0, 0}, {2, 2, 2});
     GameObject& shot = Shot("shot", {-0.5f, 0, 0}, 0.1f, {200, 0, 0});  // to x = 3.5, inside
@@ -304,6 +342,118 @@ TEST_F(TriggerTest, SmallStepsMeetATriggerAtTheStepTheyTouch) {
     // in (past -0.8 from step 60) and at -0.02 (k - 99) on the way out (at -0.8 at step 139).
     EXPECT_EQ(entered, 60);
     EXPECT_EQ(exited, 139);
+}
+
+// The broadphase files a flying trigger's box stretched ahead along its motion. A shot slow enough
+// never to be swept (0.1 a step, reach 0.2) meets only what its filed box finds, so it must still
+// meet a box at the step the shapes touch when it turns back or aside, speeds up, or when the box
+// appears in its way. Each case flies at `first` for 20 steps, then at `then`.
+TEST_F(TriggerTest, AFlyingTriggerMeetsWhatItTurnsToAtTheStepItTouchesIt) {
+    struct Case {
+        const char* name;
+        Vec3 first, then;
+        Vec3 box;           // centre of a unit box
+        bool boxAppears;    // made after the first 20 steps instead of at the start
+        int enterAfter;     // steps after the first 20 at which the enter comes
+    };
+    const Case cases[] = {
+        // Back to -x from x = 2: touches once x < -0.35, at x = -0.4.
+        {"turns back", {5, 0, 0}, {-5, 0, 0}, {-1.05f, 0, 0}, false, 24},
+        // Aside to +z from (2, 0, 0): touches once z > 0.35, at z = 0.4.
+        {"turns aside", {5, 0, 0}, {0, 0, 5}, {2, 0, 1.05f}, false, 4},
+        // Down and back at once from (2, 0, 0): touches once y < -0.35, at y = -0.4.
+        {"turns down and back", {5, 0, 0}, {-2.5f, -5, 0}, {1.8f, -1.05f, 0}, false, 4},
+        // Faster (0.15 a step, still unswept) along +x from x = 2: touches once x > 2.85, at x = 2.9.
+        {"speeds up", {5, 0, 0}, {7.5f, 0, 0}, {3.55f, 0, 0}, false, 6},
+        // A box made ahead of the flying shot: touches once x > 2.35, at x = 2.4.
+        {"box appears ahead", {5, 0, 0}, {5, 0, 0}, {3.05f, 0, 0}, true, 4},
+        // A box made behind it, the shot turning back to it: touches once x < 1.15, at x = 1.1.
+        {"box appears behind", {5, 0, 0}, {-5, 0, 0}, {0.45f, 0, 0}, true, 9},
+    };
+    for (const Case& c : cases) {
+        GameObject& shot = Shot(std::string("shot ") + c.name, {0, 0, 0}, 0.2f, c.first);
+        GameObject* box = c.boxAppears ? nullptr : &Box(std::string("box ") + c.name, c.box, {1, 1, 1});
+        Steps(20);
+        ASSERT_TRUE(Probe(shot).events.empty()) << c.name;
+        if (!box) box = &Box(std::string("box ") + c.name, c.box, {1, 1, 1});
+        shot.GetComponent<PhysicsBody>()->SetVelocity(c.then);
+        int entered = -1;
+        for (int step = 1; step <= 40 && entered < 0; ++step) {
+            Steps(1);
+            if (Probe(shot).Count("enter:box") == 1) entered = step;
+        }
+        EXPECT_EQ(entered, c.enterAfter) << c.name;
+        shot.SetActive(false);
+        box->SetActive(false);
+    }
+}
+
+// The step passes over colliders that are as it left them; a collider long still, changed in any
+// way the step reads without moving itself, is met as changed at the next step. Each case leaves a
+// still zone (a unit box trigger at the origin, layer 0, under a still holder) beside a still ball
+// (radius 0.3, at x = 0.7 overlapping it or at x = 1.2 not), then changes one thing. The zone also
+// flies (a point body drifting 0.001 a step along z, moved by the step and followed after it), so
+// the step's first pass must compare it too.
+TEST_F(TriggerTest, AStillColliderChangedWithoutAMoveIsMetAsChanged) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& zone, GameObject& holder, GameObject& other, PhysicsWorld& physics);
+        bool before, after;  // the ball and the zone overlap before and after the change
+    };
+    const Case cases[] = {
+        {"grown size field", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld&) {
+             z.GetComponent<BoxCollider>()->size = {2, 1, 1};
+         }, false, true},
+        {"moved centre", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld&) {
+             z.GetComponent<BoxCollider>()->center = {0.6f, 0, 0};
+         }, false, true},
+        {"scaled holder", [](GameObject&, GameObject& h, GameObject&, PhysicsWorld&) {
+             h.transform().SetLocalScale({2, 1, 1});
+         }, false, true},
+        {"moved to another holder", [](GameObject& z, GameObject&, GameObject& other, PhysicsWorld&) {
+             z.SetParent(&other, false);  // keeps its local pose: now stands at the other holder
+         }, false, true},
+        {"layer kept apart", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld& p) {
+             p.SetLayersMeet(0, 7, false);
+             z.layer = 7;
+         }, true, false},
+        {"matrix row changed", [](GameObject&, GameObject&, GameObject&, PhysicsWorld& p) {
+             p.SetLayersMeet(0, 0, false);
+         }, true, false},
+        {"made solid", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld&) {
+             z.GetComponent<BoxCollider>()->isTrigger = false;  // ball and zone are both solid now
+         }, true, false},
+    };
+    for (const bool flying : {false, true}) {
+        for (const Case& c : cases) {
+            const bool solid = std::string(c.name) == "made solid";
+            if (flying && solid) continue;  // a flying solid is a dynamic body: it would push the ball
+            SCOPED_TRACE(std::string(c.name) + (flying ? ", flying" : ", still"));
+            World w;
+            GameObject& holder = w.CreateObject("holder");
+            GameObject& other = w.CreateObject("other holder");
+            other.transform().SetPosition({1.2f, 0, 0});
+            GameObject& zone = w.CreateObject("zone");
+            zone.SetParent(&holder);
+            auto& box = zone.AddComponent<BoxCollider>();
+            box.size = Vec3(1.f);
+            box.isTrigger = true;
+            if (flying) zone.AddComponent<PhysicsBody>().SetVelocity({0, 0, 0.05f});
+            GameObject& ball = w.CreateObject("ball");
+            ball.transform().SetPosition({c.before ? 0.7f : 1.2f, 0, 0});
+            ball.AddComponent<SphereCollider>().radius = 0.3f;
+            ContactProbe& probe = ball.AddComponent<ContactProbe>();
+            PhysicsWorld& physics = w.GetSystem<PhysicsWorld>();
+            w.RunFrames(10, w.time().fixedDeltaTime);
+            ASSERT_EQ(physics.TriggerOverlapCount(), c.before ? 1 : 0);
+            probe.events.clear();
+            c.change(zone, holder, other, physics);
+            w.RunFrames(1, w.time().fixedDeltaTime);
+            EXPECT_EQ(physics.TriggerOverlapCount(), c.after ? 1 : 0);
+            EXPECT_EQ(probe.events, c.after ? Events{c.before ? "stay:zone" : "enter:zone"}
+                                            : c.before ? Events{"exit:zone"} : Events{});
+        }
+    }
 }
 
 // Colliders that stood still for a long while are still met where logic moves them.

@@ -41,8 +41,10 @@ constexpr int kFixedOptimiseShare = 1;
 
 struct LayeredBroadphase::Proxy : btDbvtProxy {
     Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, int l, int k)
-        : btDbvtProxy(low, high, user, group, mask), layer(l), kind(k) {}
+        : btDbvtProxy(low, high, user, group, mask), layer(l), kind(k), filedCentre((low + high) / 2) {}
     int layer, kind;  // of its trees
+    btVector3 filedCentre;  // of the box as given at its last filing (a trigger's, for its lead)
+    unsigned filedPass = 0;
 };
 
 LayeredBroadphase::Scope::Scope(LayeredBroadphase& broadphase, uint32_t layers, unsigned kinds)
@@ -95,6 +97,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     auto* p = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask, layer, kind);
     Trees& t = trees_[layer][kind];
     p->stage = stage_;
+    p->filedPass = pass_;
     p->m_uniqueId = ++nextId_;
     p->leaf = t.moving.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), p);
     ListAppend<btDbvtProxy>(p, t.stages[stage_]);
@@ -121,24 +124,35 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
     Trees& t = trees_[p->layer][p->kind];
     btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     const btDbvtVolume before = p->leaf->volume;
-    bool refiled = true;
+    // A moving object stays filed while its filed box holds the new one.
+    const bool refiled = p->stage == kStages || !before.Contain(box);
+    const bool led = refiled && p->kind == kTrigger;
+    if (led) Lead(*p, box);
     if (p->stage == kStages) {  // back among the moving
         t.fixed.remove(p->leaf);
         p->leaf = t.moving.insert(box, p);
-    } else if (Intersect(p->leaf->volume, box)) {
-        refiled = t.moving.update(p->leaf, box, btVector3(0, 0, 0));  // false while the filed box holds it
-    } else {
+    } else if (refiled) {
         t.moving.update(p->leaf, box);
     }
     ListRemove<btDbvtProxy>(p, t.stages[p->stage]);
-    p->m_aabbMin = aabbMin;
-    p->m_aabbMax = aabbMax;
+    p->m_aabbMin = led ? box.Mins() : aabbMin;
+    p->m_aabbMax = led ? box.Maxs() : aabbMax;
     p->stage = stage_;
     ListAppend<btDbvtProxy>(p, t.stages[stage_]);
     if (refiled) {
         needCleanup_ = true;
         Collide(*p, &before);
     }
+}
+
+void LayeredBroadphase::Lead(Proxy& p, btDbvtVolume& box) const {
+    const btVector3 centre = box.Center();
+    // Moves made between passes (logic's, before the step) count as one pass.
+    const unsigned passes = std::max(1u, pass_ - p.filedPass);
+    const btVector3 step = (centre - p.filedCentre) / static_cast<btScalar>(passes);
+    p.filedCentre = centre;
+    p.filedPass = pass_;
+    if (step.length2() <= kMaxLeadStep * kMaxLeadStep) box.SignedExpand(step * kLeadPasses);
 }
 
 void LayeredBroadphase::Collide(Proxy& p, const btDbvtVolume* before) {
@@ -232,7 +246,12 @@ void LayeredBroadphase::RemoveParted(btDispatcher* dispatcher) {
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     constexpr uint64_t kAllLayers = ~uint64_t{0};
     ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) {
-        t.moving.optimizeIncremental(1);
+        // Bullet's pass re-inserts one leaf; a tree of one leaf stays as it is, only the path
+        // the next pass takes moves on.
+        if (t.moving.m_leaves == 1)
+            ++t.moving.m_opath;
+        else if (t.moving.m_root)
+            t.moving.optimizeIncremental(1);
         if (t.fixedLeft) {
             const int count = 1 + t.fixed.m_leaves * kFixedOptimiseShare / 100;
             t.fixed.optimizeIncremental(count);
@@ -240,6 +259,7 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
         }
     });
     stage_ = (stage_ + 1) % kStages;
+    ++pass_;
     ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) { MoveToFixed(t); });
     if (needCleanup_) RemoveParted(dispatcher);
     newPairs_ = 1;

@@ -10,6 +10,12 @@
 // re-filed only when it leaves the box it was filed with, an object not sent for two passes
 // moves to the fixed tree, pairs whose boxes part are removed a share at a time. Ray and box
 // queries visit every tree, or those a Scope names (their callbacks still choose).
+// A trigger's box, when it has to be re-filed, is also stretched ahead along its motion per pass
+// since its last filing (kLeadPasses passes of it), so a shot flying straight is re-filed and
+// searched for new pairs every few passes instead of every pass. Trigger pairs are only
+// candidates for the shape tests, and sweeps report every hit, so what a step reports stays the
+// same; the trees of triggers are also searched by ray casts that ask for triggers, which take
+// the nearest (two triggers hit at exactly one distance were already told apart by tree order).
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -60,6 +66,10 @@ public:
 private:
     static constexpr int kStages = 2;       // passes an unsent object stays among the moving
     static constexpr int kShared = 32;      // the trees of objects that are not on one layer
+    // A trigger's box leads its motion by this many passes of it, for motions up to kMaxLeadStep
+    // a pass (a longer one is a teleport, a rent from a pool: no lead).
+    static constexpr float kLeadPasses = 8.f;
+    static constexpr float kMaxLeadStep = 1.f;
     struct Proxy;
     struct Trees {
         btDbvt moving, fixed;
@@ -77,6 +87,8 @@ private:
     template <class F>
     void ForEachTrees(uint64_t layers, unsigned kinds, F f);
     void MoveToFixed(Trees& t);
+    // Stretches a trigger's new box ahead along its motion since it was last filed.
+    void Lead(Proxy& p, btDbvtVolume& box) const;
     void RemoveParted(btDispatcher* dispatcher);
 
     btOverlappingPairCache* pairs_;
@@ -85,6 +97,7 @@ private:
     uint64_t queryLayers_ = ~uint64_t{0};
     unsigned queryKinds_ = kAllKinds;
     int stage_ = 0;
+    unsigned pass_ = 0;  // passes so far (wrapping)
     int nextId_ = 0;
     int newPairs_ = 1;
     int cleanupAt_ = 0;
