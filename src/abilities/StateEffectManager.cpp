@@ -50,6 +50,15 @@ std::shared_ptr<StateEffectManager::EffectList> StateEffectManager::NewList() {
         _spareLists.erase(_spareLists.begin() + static_cast<std::ptrdiff_t>(i));
         return list;
     }
+    // A new list: room for every list there now is wherever one may sit (an entry, the spares,
+    // the tick's copy), so a crowd's lists dropping or walked at a new peak grow nothing.
+    const size_t lists = _effects.size() + _spareLists.size() + 1;
+    if (_spareLists.capacity() < lists) {
+        const size_t room = std::max<size_t>(16, 2 * lists);
+        _effects.reserve(room);
+        _spareLists.reserve(room);
+        _walk.reserve(room);
+    }
     // Room for a few effects at once from the start: a list that grew one by one would allocate
     // again each time a reused list met a second or third effect for the first time.
     auto list = std::make_shared<EffectList>();
