@@ -52,6 +52,11 @@ public:
     // Bumped on every change of the local values; services that mirror transforms (physics)
     // compare it to tell a teleport from their own write-back.
     uint32_t version() const { return version_; }
+    // Moved under another parent: the world pose changes though the local values may not.
+    // `chainBefore` is the object's PoseVersion before the move; going past it keeps that sum
+    // of versions (own and ancestors') growing, so it never comes back to a value a service
+    // kept from before the move (two parents' sums can be equal by chance).
+    void MarkReparented(uint32_t chainBefore) { version_ += chainBefore + 1u; }
 
 private:
     GameObject* owner_;

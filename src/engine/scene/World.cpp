@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/PoseVersion.h"
 #include "engine/scene/TemplateCloner.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "engine/core/Log.h"
@@ -125,6 +126,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
         Log::Error("Cannot parent '" + object.name + "' under '" + parent->name + "'");
         return;
     }
+    const uint32_t chainBefore = PoseVersion(object);
     const Vec3 pos = object.transform_.position();
     const Quat rot = object.transform_.rotation();
     const Vec3 scale = object.transform_.lossyScale();
@@ -150,6 +152,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
         object.transform_.SetLocalScale({div(scale.x, parentScale.x), div(scale.y, parentScale.y),
                                          div(scale.z, parentScale.z)});
     }
+    object.transform_.MarkReparented(chainBefore);
 }
 
 void World::MoveToScene(GameObject& root, Scene& scene) {

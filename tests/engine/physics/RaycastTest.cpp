@@ -74,6 +74,27 @@ TEST_F(RaycastTest, MovedWallIsHitWhereTheLastStepLeftIt) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, PhysicsWorld::kUnlimited, 4096u));
 }
 
+// Moved under another parent with its local pose kept, a wall stands elsewhere in the world,
+// even when the two parents have been moved as often as each other.
+TEST_F(RaycastTest, AWallMovedUnderAnotherParentIsHitWhereItNowStands) {
+    GameObject& near = world.CreateObject("near holder");
+    GameObject& far = world.CreateObject("far holder");
+    near.transform().SetPosition({10, 0, 0});
+    far.transform().SetPosition({20, 0, 0});
+    GameObject& wall = Box("held wall", {0, 0, 0}, {1, 4, 4}, 12);
+    wall.SetParent(&near, false);
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({12, 0, 0}, {-1, 0, 0}, hit, PhysicsWorld::kUnlimited, 4096u));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);  // its face at 10.5
+    wall.SetParent(&far, false);
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({12, 0, 0}, {1, 0, 0}, hit, PhysicsWorld::kUnlimited, 4096u));
+    EXPECT_EQ(hit.collider->gameObject().name, "held wall");
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);  // its face at 19.5
+    EXPECT_FALSE(Physics::Raycast({12, 0, 0}, {-1, 0, 0}, hit, 3.f, 4096u));
+}
+
 TEST_F(RaycastTest, BadInputLogsAndMisses) {
     RaycastHit hit;
     const float nan = std::nanf("");
