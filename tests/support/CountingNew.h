@@ -22,3 +22,11 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The no-throw forms too (the standard library's temporary buffers use them): left to the
+// runtime, their blocks would come back through the replaced delete above, a mismatch that
+// AddressSanitizer reports.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++qm::test::g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
