@@ -550,10 +550,9 @@ struct PhysicsWorld::Impl {
 
     // The world pose of a collider's shape; false (logged once) when the object's pose is not finite.
     bool ShapePose(ColliderRec& r, btTransform& out) {
-        const Transform& t = r.c->transform();
-        const Vec3 pos = t.position();
-        const Quat rot = t.rotation();
-        r.scale = t.lossyScale();
+        Vec3 pos;
+        Quat rot;
+        r.c->transform().GetWorldPose(pos, rot, r.scale);
         r.center = r.c->center;
         PoseParts& kept = r.pose;
         const bool same = kept.made && SameBits(rot, kept.rotation) && SameBits(r.scale, kept.scale) &&
