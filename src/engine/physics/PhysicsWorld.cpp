@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -365,6 +366,22 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // What a shape's last pose was made of, and what it gave. Most posed colliders only move
+    // (shots, walkers, a turning hero now and then): their rotation, scale and centre are as last
+    // time, and so are the rotated centre and the basis Bullet builds from the rotation (a division
+    // and some forty products, most of a pose's cost). Compared bit for bit, so a kept part is
+    // exactly what the maths would give again.
+    struct PoseParts {
+        Quat rotation{0.f, 0.f, 0.f, 0.f};
+        Vec3 scale{0.f}, center{0.f};
+        Vec3 offset{0.f};  // rotation * (center * scale)
+        btMatrix3x3 basis = btMatrix3x3::getIdentity();
+        bool made = false;
+    };
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     struct ColliderRec {
         Collider* c = nullptr;
         std::unique_ptr<btCollisionObject> object;  // used while the collider is loose
@@ -376,6 +393,7 @@ struct PhysicsWorld::Impl {
         uint64_t filter = 0;  // broadphase group (high half) and mask as inserted
         Vec3 center{0.f};
         btTransform stepFrom = btTransform::getIdentity();  // a trigger's pose as the step began
+        PoseParts pose;
         bool trigger = false;
         int body = -1;    // body record whose shape this is
         int active = -1;  // position in activeColliders
@@ -532,12 +550,15 @@ struct PhysicsWorld::Impl {
 
     // The world pose of a collider's shape; false (logged once) when the object's pose is not finite.
     bool ShapePose(ColliderRec& r, btTransform& out) {
-        const Transform& t = r.c->transform();
-        const Vec3 pos = t.position();
-        const Quat rot = t.rotation();
-        r.scale = t.lossyScale();
+        Vec3 pos;
+        Quat rot;
+        r.c->transform().GetWorldPose(pos, rot, r.scale);
         r.center = r.c->center;
-        const Vec3 origin = pos + rot * (r.c->center * r.scale);
+        PoseParts& kept = r.pose;
+        const bool same = kept.made && SameBits(rot, kept.rotation) && SameBits(r.scale, kept.scale) &&
+                          SameBits(r.center, kept.center);
+        const Vec3 offset = same ? kept.offset : rot * (r.center * r.scale);
+        const Vec3 origin = pos + offset;
         if (!Finite(origin) || !std::isfinite(rot.w)) {
             if (!r.badPoseLogged)
                 Log::Error("Collider on '" + r.c->gameObject().name + "' has a non-finite position; it stays put");
@@ -545,8 +566,16 @@ struct PhysicsWorld::Impl {
             return false;
         }
         r.badPoseLogged = false;
+        if (!same) {
+            kept.rotation = rot;
+            kept.scale = r.scale;
+            kept.center = r.center;
+            kept.offset = offset;
+            kept.basis.setRotation(Bt(rot));
+            kept.made = true;
+        }
         out.setOrigin(Bt(origin));
-        out.setRotation(Bt(rot));
+        out.setBasis(kept.basis);
         return true;
     }
 

@@ -45,6 +45,31 @@ Vec3 Transform::lossyScale() const {
     return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
+void Transform::GetWorldPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+    const Transform* p = parent();
+    if (!p) {
+        position = localPosition_;
+        rotation = localRotation_;
+        scale = localScale_;
+        return;
+    }
+    position = p->TransformPoint(localPosition_);
+    WorldRotationAndScale(rotation, scale);
+}
+
+// Composed from the root down, in the order rotation() and lossyScale() compose them.
+void Transform::WorldRotationAndScale(Quat& rotation, Vec3& scale) const {
+    const Transform* p = parent();
+    if (!p) {
+        rotation = localRotation_;
+        scale = localScale_;
+        return;
+    }
+    p->WorldRotationAndScale(rotation, scale);
+    rotation = rotation * localRotation_;
+    scale = scale * localScale_;
+}
+
 void Transform::SetPosition(const Vec3& p) {
     const Transform* par = parent();
     SetLocalPosition(par ? par->InverseTransformPoint(p) : p);

@@ -31,6 +31,9 @@ public:
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
+    // position(), rotation() and lossyScale() in one call and one walk up the parents, with the
+    // same values (for services that read all three each step).
+    void GetWorldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     Vec3 eulerAngles() const;
@@ -59,6 +62,8 @@ public:
     void MarkReparented(uint32_t chainBefore) { version_ += chainBefore + 1u; }
 
 private:
+    void WorldRotationAndScale(Quat& rotation, Vec3& scale) const;
+
     GameObject* owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};

@@ -95,6 +95,47 @@ TEST_F(RaycastTest, AWallMovedUnderAnotherParentIsHitWhereItNowStands) {
     EXPECT_FALSE(Physics::Raycast({12, 0, 0}, {-1, 0, 0}, hit, 3.f, 4096u));
 }
 
+// A loose collider keeps parts of its last pose while its rotation, scale and centre stay; each
+// change of one of them, alone or after moves, must reach the shape by the next step.
+TEST_F(RaycastTest, AMovingBoxIsHitAlongItsCurrentTurnScaleAndCentre) {
+    GameObject& beam = Box("beam", {0, 0, 10}, {4, 1, 1}, 12);
+    auto& box = *beam.GetComponent<BoxCollider>();
+    Transform& t = beam.transform();
+    struct Case {
+        const char* name;
+        void (*change)(Transform& t, BoxCollider& box);
+    };
+    const Case cases[] = {
+        {"moved", [](Transform& t, BoxCollider&) { t.SetPosition({1, 0, 10}); }},
+        {"moved again", [](Transform& t, BoxCollider&) { t.SetPosition({2, 0, 10}); }},
+        {"the same pose set again", [](Transform& t, BoxCollider&) { t.SetPosition({2, 0, 10}); }},
+        {"turned a quarter", [](Transform& t, BoxCollider&) { t.SetEulerAngles({0, 90, 0}); }},
+        {"moved while turned", [](Transform& t, BoxCollider&) { t.SetPosition({0, 0, 10}); }},
+        {"stretched", [](Transform& t, BoxCollider&) { t.SetLocalScale({2, 1, 1}); }},
+        {"centre shifted", [](Transform&, BoxCollider& b) { b.center = {1, 0, 0}; }},
+        {"turned back and moved", [](Transform& t, BoxCollider&) {
+             t.SetEulerAngles({0, 0, 0});
+             t.SetPosition({-1, 0, 10});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(t, box);
+        Steps(1);
+        // Just inside and just beyond both ends of the long axis, seen from above.
+        const float half = 0.5f * box.size.x;
+        for (const float end : {-1.f, 1.f}) {
+            const Vec3 inside = t.TransformPoint(box.center + Vec3(end * (half - 0.1f), 0, 0));
+            const Vec3 beyond = t.TransformPoint(box.center + Vec3(end * (half + 0.2f), 0, 0));
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({inside.x, 5, inside.z}, {0, -1, 0}, hit, 10.f, 4096u));
+            EXPECT_EQ(hit.collider, &box);
+            EXPECT_NEAR(hit.distance, 4.5f, 1e-2f);  // the top face, within the box's margin
+            EXPECT_FALSE(Physics::Raycast({beyond.x, 5, beyond.z}, {0, -1, 0}, hit, 10.f, 4096u));
+        }
+    }
+}
+
 TEST_F(RaycastTest, BadInputLogsAndMisses) {
     RaycastHit hit;
     const float nan = std::nanf("");

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <cstring>
+
 #include "engine/scene/Delegate.h"
 #include "support/TestWorld.h"
 
@@ -48,6 +50,35 @@ TEST_F(HierarchyTest, WorldTransformsFollowTheParentChainLeftHanded) {
     child.SetParent(nullptr);  // keeps its world pose
     EXPECT_TRUE(Near(child.transform().localPosition(), Vec3(3, 0, 0)));
     EXPECT_TRUE(Near(child.transform().forward(), Vec3(1, 0, 0)));
+}
+
+// The one-walk read must give the three world values bit for bit as the separate reads do
+// (physics mirrors them and replays depend on it), at every depth of a turned, scaled chain.
+TEST_F(HierarchyTest, TheWorldPoseReadMatchesTheSeparateReadsExactly) {
+    GameObject& root = world.CreateObject("root");
+    root.transform().SetPosition(Vec3(1.3f, -0.7f, 2.9f));
+    root.transform().SetEulerAngles(Vec3(10, 37, -5));
+    root.transform().SetLocalScale(Vec3(1.5f, 0.8f, 2.2f));
+    GameObject& mid = world.CreateObject("mid", &root);
+    mid.transform().SetLocalPosition(Vec3(0.4f, 1.1f, -3.3f));
+    mid.transform().SetLocalEulerAngles(Vec3(-20, 71, 33));
+    mid.transform().SetLocalScale(Vec3(0.3f, 1.7f, 0.9f));
+    GameObject& leaf = world.CreateObject("leaf", &mid);
+    leaf.transform().SetLocalPosition(Vec3(-2.6f, 0.05f, 0.7f));
+    leaf.transform().SetLocalEulerAngles(Vec3(5, -140, 12));
+    leaf.transform().SetLocalScale(Vec3(1.1f, 1.1f, -0.6f));
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    for (GameObject* o : {&root, &mid, &leaf}) {
+        SCOPED_TRACE(o->name);
+        const Transform& t = o->transform();
+        Vec3 position(0.f), scale(0.f);
+        Quat rotation(0.f, 0.f, 0.f, 0.f);
+        t.GetWorldPose(position, rotation, scale);
+        EXPECT_TRUE(same(position, t.position()));
+        EXPECT_TRUE(same(rotation, t.rotation()));
+        EXPECT_TRUE(same(scale, t.lossyScale()));
+    }
+    EXPECT_FALSE(same(leaf.transform().rotation(), leaf.transform().localRotation()));  // the chain counts
 }
 
 TEST_F(HierarchyTest, LookRotationTurnsForwardAlongTheDirection) {
