@@ -30,13 +30,6 @@ Vec3 Cubic(float t, const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& 
 Vec3 PositionOf(qm::GameObject* o) { return o->transform().position(); }
 }  // namespace
 
-float Util::DistanceNoSqrt(Vec3 v1, Vec3 v2) {
-    const float dx = v1.x - v2.x;
-    const float dy = v1.y - v2.y;
-    const float dz = v1.z - v2.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
 Vec3 Util::bezier2(float t, std::span<const Vec3> p) { return Quadratic(t, p[0], p[1], p[2]); }
 
 Vec3 Util::bezier2(float t, std::span<qm::GameObject* const> p) {

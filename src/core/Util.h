@@ -9,8 +9,14 @@
 
 class Util {
 public:
-    // (x1 - x2)^2 + (y1 - y2)^2 + (z1 - z2)^2 in single precision.
-    static float DistanceNoSqrt(qm::Vec3 v1, qm::Vec3 v2);
+    // (x1 - x2)^2 + (y1 - y2)^2 + (z1 - z2)^2 in single precision. Here in the header: every
+    // nearest-enemy search calls it once per candidate, and the call cost more than the sum.
+    static float DistanceNoSqrt(qm::Vec3 v1, qm::Vec3 v2) {
+        const float dx = v1.x - v2.x;
+        const float dy = v1.y - v2.y;
+        const float dz = v1.z - v2.z;
+        return dx * dx + dy * dy + dz * dz;
+    }
 
     // Points on Bezier curves by repeated lerp (a + (b - a) * t), t clamped to [0, 1].
     // Control points beyond those the curve needs are ignored.

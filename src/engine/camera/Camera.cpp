@@ -45,7 +45,9 @@ Camera* Camera::main() {
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
 
-Mat4 Camera::viewMatrix() const {
+Mat4 Camera::viewMatrix() const { return KeptView(); }
+
+const Mat4& Camera::KeptView() const {
     const Transform& t = transform();
     static_assert(sizeof(ViewKey) == sizeof(Vec3) + sizeof(Quat), "no padding: keys compare bit for bit");
     const ViewKey key{t.position(), t.rotation()};
@@ -59,7 +61,9 @@ Mat4 Camera::viewMatrix() const {
 
 Mat4 Camera::projectionMatrix() const { return projectionMatrix(aspect()); }
 
-Mat4 Camera::projectionMatrix(float aspectRatio) const {
+Mat4 Camera::projectionMatrix(float aspectRatio) const { return KeptProjection(aspectRatio); }
+
+const Mat4& Camera::KeptProjection(float aspectRatio) const {
     static_assert(sizeof(ProjectionKey) == 4 * sizeof(float), "no padding: keys compare bit for bit");
     const ProjectionKey key{fieldOfView, aspectRatio, nearClipPlane, farClipPlane};
     if (projectionKept_ && SameBits(key, projectionKey_)) return projection_;
@@ -70,16 +74,22 @@ Mat4 Camera::projectionMatrix(float aspectRatio) const {
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-    const Vec4 view = viewMatrix() * Vec4(world, 1.f);
-    const Vec4 clip = projectionMatrix() * view;
+    return ViewportPoint(world, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+Vec3 Camera::ViewportPoint(const Vec3& world, float width, float height) const {
+    const Vec4 view = KeptView() * Vec4(world, 1.f);
+    const Vec4 clip = KeptProjection(width / height) * view;
     // A point in the eye's plane has no projection; keep it finite rather than infinite.
     const float w = std::fabs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    const Vec3 vp = WorldToViewportPoint(world);
-    return {vp.x * static_cast<float>(Screen::width()), vp.y * static_cast<float>(Screen::height()), vp.z};
+    const float width = static_cast<float>(Screen::width());
+    const float height = static_cast<float>(Screen::height());
+    const Vec3 vp = ViewportPoint(world, width, height);
+    return {vp.x * width, vp.y * height, vp.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {

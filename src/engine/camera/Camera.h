@@ -41,6 +41,12 @@ public:
 private:
     // The matrices are kept for the pose and settings they were made from (every HP bar asks
     // for the same ones each frame); a change of any input, to the bit, makes them afresh.
+    // The projections read the kept ones in place: copying two matrices out per point cost
+    // more than the point's own arithmetic.
+    const Mat4& KeptView() const;
+    const Mat4& KeptProjection(float aspect) const;
+    // A viewport point for a screen of the given size in pixels, read once per point.
+    Vec3 ViewportPoint(const Vec3& world, float width, float height) const;
     struct ViewKey {
         Vec3 position{0.f};
         Quat rotation{1.f, 0.f, 0.f, 0.f};

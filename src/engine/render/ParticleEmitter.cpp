@@ -83,7 +83,8 @@ void ParticleEmitter::Emit(int count) {
     Reserve();
     const Vec3 origin = transform().position();
     const Quat rotation = transform().rotation();
-    for (int i = 0; i < count; ++i) Spawn(origin, rotation);
+    const float coneDepth = ConeDepth();
+    for (int i = 0; i < count; ++i) Spawn(origin, rotation, coneDepth);
 }
 
 float ParticleEmitter::Next01() {
@@ -94,12 +95,15 @@ float ParticleEmitter::Next01() {
     return static_cast<float>(seed_ >> 8) * (1.f / 16777216.f);
 }
 
-void ParticleEmitter::Spawn(const Vec3& origin, const Quat& rotation) {
+float ParticleEmitter::ConeDepth() const {
+    return 1.f - std::cos(glm::radians(std::clamp(spreadAngle, 0.f, 180.f)));
+}
+
+void ParticleEmitter::Spawn(const Vec3& origin, const Quat& rotation, float coneDepth) {
     // A full emitter drops new particles rather than overwriting live ones mid-flight.
     if (count_ >= static_cast<int>(particles_.size())) return;
     Particle& p = particles_[static_cast<size_t>(count_++)];
-    const float spread = glm::radians(std::clamp(spreadAngle, 0.f, 180.f));
-    const float cosA = 1.f - Next01() * (1.f - std::cos(spread));
+    const float cosA = 1.f - Next01() * coneDepth;
     const float sinA = std::sqrt(std::max(0.f, 1.f - cosA * cosA));
     const float turn = Next01() * glm::two_pi<float>();
     const Vec3 dir = rotation * Vec3(sinA * std::cos(turn), cosA, sinA * std::sin(turn));
@@ -143,10 +147,13 @@ void ParticleEmitter::Advance(float dt) {
     // The world rotation walks the parents: only read in a step that spawns.
     if (byDistance > 0 || byTime > 0) {
         const Quat rotation = transform().rotation();
+        const float coneDepth = ConeDepth();
         // Trail particles spread along the path moved this frame, not piled at its end.
-        for (int i = 0; i < byDistance; ++i)
-            Spawn(from + (here - from) * (static_cast<float>(i + 1) / static_cast<float>(byDistance)), rotation);
-        for (int i = 0; i < byTime; ++i) Spawn(here, rotation);
+        for (int i = 0; i < byDistance; ++i) {
+            const float along = static_cast<float>(i + 1) / static_cast<float>(byDistance);
+            Spawn(from + (here - from) * along, rotation, coneDepth);
+        }
+        for (int i = 0; i < byTime; ++i) Spawn(here, rotation, coneDepth);
     }
     cycleTime_ += dt;
     if (cycleTime_ >= duration) {

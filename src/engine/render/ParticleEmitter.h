@@ -63,7 +63,10 @@ public:
 
 private:
     void Reserve();
-    void Spawn(const Vec3& origin, const Quat& rotation);
+    // How far below the emitter's up the spread cone reaches (1 - its cosine): the same for
+    // every particle of a batch, so a batch works it out once rather than per particle.
+    float ConeDepth() const;
+    void Spawn(const Vec3& origin, const Quat& rotation, float coneDepth);
     float Next01();
 
     std::vector<Particle> particles_;  // first count_ are alive

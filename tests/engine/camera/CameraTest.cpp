@@ -90,6 +90,9 @@ TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfPoseAndSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
+        // A screen point asked first, before any matrix: the projection path reads the kept
+        // matrices on its own and must notice the change by itself.
+        const Vec3 screenFirst = cam.WorldToScreenPoint(probe);
         Camera& fresh = cam.gameObject().AddComponent<Camera>();
         fresh.fieldOfView = cam.fieldOfView;
         fresh.nearClipPlane = cam.nearClipPlane;
@@ -98,6 +101,7 @@ TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfPoseAndSettings) {
         EXPECT_EQ(cam.projectionMatrix(), fresh.projectionMatrix());
         EXPECT_EQ(cam.projectionMatrix(0.5f), fresh.projectionMatrix(0.5f));
         EXPECT_EQ(cam.WorldToScreenPoint(probe), fresh.WorldToScreenPoint(probe));
+        EXPECT_EQ(screenFirst, fresh.WorldToScreenPoint(probe));
         world.DestroyImmediate(&fresh);
     }
     Screen::SetSize(540, 960);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Random.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"
@@ -103,6 +106,29 @@ TEST_F(ParticleEmitterTest, FullEmitterDropsNewParticlesAndStopKeepsLiveOnes) {
     EXPECT_EQ(e.particleCount(), 8);
     e.Stop(true);
     EXPECT_EQ(e.particleCount(), 0);
+}
+
+TEST_F(ParticleEmitterTest, EachBatchSpreadsWithinTheConeSetForIt) {
+    // One emitter through every spread in turn: a batch must use the spread of its own moment.
+    ParticleEmitter& e = Make(false);
+    e.maxParticles = 400;
+    e.lifetime = 10.f;
+    e.gameObject().SetActive(true);
+    for (float spread : {90.f, 0.f, 30.f, 180.f, 10.f}) {
+        SCOPED_TRACE(spread);
+        e.spreadAngle = spread;
+        e.Clear();
+        e.Emit(400);
+        ASSERT_EQ(e.particleCount(), 400);
+        float widest = 0.f;
+        for (int i = 0; i < e.particleCount(); ++i) {
+            const Vec3 dir = Normalized(e.particles()[i].velocity);
+            const float angle = glm::degrees(std::acos(std::clamp(dir.y, -1.f, 1.f)));
+            EXPECT_LE(angle, spread + 0.05f);
+            widest = std::max(widest, angle);
+        }
+        EXPECT_GE(widest, spread * 0.9f);  // the cone is filled out to its rim
+    }
 }
 
 TEST_F(ParticleEmitterTest, FreezesAtTimeScaleZero) {
