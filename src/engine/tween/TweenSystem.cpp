@@ -45,7 +45,15 @@ uint32_t TweenSystem::Create(TweenKind kind) {
         index = free_.back();
         free_.pop_back();
     } else {
-        if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+        if (used_ == chunks_.size() * kChunk) {
+            chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+            // Each list of record indices takes room for every record there now is, so a crowd
+            // of tweens running, killed or freed at once at a new peak grows none mid-battle.
+            const size_t all = chunks_.size() * kChunk;
+            free_.reserve(all);
+            pending_.reserve(all);
+            for (auto& list : running_) list.reserve(all);
+        }
         index = used_++;
     }
     TweenRecord& r = At(index);

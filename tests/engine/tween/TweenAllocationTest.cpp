@@ -51,5 +51,19 @@ TEST_F(TweenAllocationTest, SequencesOnRecordsThatNeverHeldOneAllocateNothing) {
     for (GameObject* o : crowd) EXPECT_NEAR(o->transform().position().x, 3.f, 1e-4f);
 }
 
+// More tweens at once than ever before (past the first block of records), all ending together:
+// their records go back to the free list without growing it mid-battle.
+TEST_F(TweenAllocationTest, ACrowdOfTweensEndingAtANewPeakFreesWithoutAllocating) {
+    constexpr int kPerObject = 6;  // 360 tweens: past the first block of 256 records
+    for (GameObject* o : crowd)
+        for (int i = 0; i < kPerObject; ++i) Tweens::Move(o->transform(), Vec3(static_cast<float>(i)), 0.05f);
+    world.RunFrames(1);
+    ASSERT_EQ(TweenSystem::Find()->LiveCount(), static_cast<int>(crowd.size()) * kPerObject);
+    const long before = qm::test::Allocations();
+    world.RunFrames(10);  // every one completes, is killed and then reclaimed
+    EXPECT_EQ(TweenSystem::Find()->LiveCount(), 0);
+    EXPECT_EQ(qm::test::Allocations() - before, 0);
+}
+
 }  // namespace
 }  // namespace qm
