@@ -42,7 +42,7 @@ struct ReplayHero {
 struct Replay {
     static constexpr uint16_t kFormatVersion = 1;
     // Raised whenever the battle's logic changes so that old recordings no longer replay.
-    static constexpr const char* kGameVersion = "quillmere battle 1";
+    static constexpr const char* kGameVersion = "quillmere battle 2";
 
     std::string gameVersion = kGameVersion;
     uint64_t contentHash = 0;
