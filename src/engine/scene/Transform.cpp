@@ -47,13 +47,7 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::GetWorldPose(Vec3& position, Quat& rotation, Vec3& scale) const {
     const Transform* p = parent();
-    if (!p) {
-        position = localPosition_;
-        rotation = localRotation_;
-        scale = localScale_;
-        return;
-    }
-    position = p->TransformPoint(localPosition_);
+    position = p ? p->TransformPoint(localPosition_) : localPosition_;
     WorldRotationAndScale(rotation, scale);
 }
 
