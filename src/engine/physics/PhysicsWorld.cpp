@@ -132,9 +132,9 @@ struct Rigid : btRigidBody {
 // objects.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+    DynamicsWorld(btDispatcher* dispatcher, LayeredBroadphase* broadphase, btConstraintSolver* solver,
                   btCollisionConfiguration* config)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), layered_(*broadphase) {
         watched_.reserve(kWatchCapacity);
         visits_.reserve(kWatchCapacity);
     }
@@ -167,7 +167,7 @@ public:
         inOrder_ = watched_.size();
     }
     // Logic moved a loose object: a pass has to look at it.
-    void Touched(btCollisionObject& o) { watched_.push_back(&o); }
+    void Touched(btCollisionObject& o) { Watch(o); }
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
         watched_.push_back(o);
@@ -224,8 +224,8 @@ public:
     // An object moved between steps (a slide, a return from parking): its box goes now, so
     // later moves and queries meet it there.
     void Moved(btCollisionObject& o) {
+        Watch(o);
         SendMoved(o);
-        watched_.push_back(&o);
     }
     // An object taken to its parking place: its box goes now, and from then on it is left alone
     // (it settles among the fixed objects) until it comes back.
@@ -237,6 +237,11 @@ public:
 private:
     static constexpr int kNeverSent = -1;  // Bullet's initial user indices
     static constexpr int kNotMover = -1;
+    // Bodies and movers are watched already (every pass keeps them): only a settled object joins
+    // the watch, so a shot moved every step is not sorted in again each time.
+    void Watch(btCollisionObject& o) {
+        if (o.getUserIndex3() == kNotMover && !btRigidBody::upcast(&o)) watched_.push_back(&o);
+    }
     void SendMoved(btCollisionObject& o) {
         o.setUserIndex3(pass_);
         Send(o);
@@ -261,6 +266,7 @@ private:
         if (btRigidBody::upcast(&o) || o.getUserIndex3() != kNotMover || o.getUpdateRevisionInternal() != o.getUserIndex2())
             visits_.push_back(&o);
     }
+    LayeredBroadphase& layered_;  // Bullet's broadphase pointer, as its own type
     int pass_ = 0;
     int dynamicBodies_ = 0;
     // Static and kinematic objects go to the broadphase with their box grown by this much, and
@@ -277,7 +283,7 @@ private:
             return;
         }
         btVector3 low, high;
-        o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+        ShapeBox(o, low, high);
         const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         low -= threshold;
         high += threshold;
@@ -286,11 +292,23 @@ private:
             const btVector3 fat(kFatMargin, kFatMargin, kFatMargin);
             low -= fat;
             high += fat;
+            layered_.setAabb(proxy, low, high, getDispatcher());
         } else {
-            low = proxy->m_aabbMin;  // unchanged: the broadphase only notes that it still moves
-            high = proxy->m_aabbMax;
+            layered_.Keep(proxy);  // unchanged: the broadphase only notes that it still moves
         }
-        getBroadphase()->setAabb(proxy, low, high, getDispatcher());
+    }
+    // The object's box as its shape's getAabb gives it; a sphere's (most shots) is worked out here
+    // with the same sums (a sphere's margin is its radius), without the virtual call.
+    static void ShapeBox(const btCollisionObject& o, btVector3& low, btVector3& high) {
+        const btCollisionShape& shape = *o.getCollisionShape();
+        if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+            shape.getAabb(o.getWorldTransform(), low, high);
+            return;
+        }
+        const btScalar margin = static_cast<const btSphereShape&>(shape).btSphereShape::getMargin();
+        const btVector3 extent(margin, margin, margin);
+        low = o.getWorldTransform().getOrigin() - extent;
+        high = o.getWorldTransform().getOrigin() + extent;
     }
     // A mover whose pose and shape are as last sent: its filed box still holds it.
     void StillMoving(btCollisionObject& o) {
@@ -300,7 +318,7 @@ private:
             updateSingleAabb(&o);
             return;
         }
-        getBroadphase()->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, getDispatcher());
+        layered_.Keep(proxy);
     }
 };
 
@@ -422,6 +440,14 @@ struct PhysicsWorld::Impl {
         Vec3 stepVelocity{0.f};
         BodySettings applied;
         bool inWorld = false;
+        // The colliders on the body's object and below, in the order Follow meets them, as they
+        // stood at the object's tree stamp `followersStamp` (any change of components, children,
+        // activity or enabling below the object takes a new stamp).
+        static constexpr int kFollowersKept = 4;
+        static constexpr int kFollowersUnknown = -1, kFollowersWalked = -2;  // walked: more than kept
+        std::array<int, kFollowersKept> followers{};
+        int followerCount = kFollowersUnknown;
+        uint64_t followersStamp = 0;
     };
 
     Impl()
@@ -463,7 +489,7 @@ struct PhysicsWorld::Impl {
     LayerMatrix matrix;
     btManifoldArray manifolds;
     std::vector<SweepHit> sweepHits;
-    std::vector<GameObject*> movedBodies;  // objects of the bodies the step moved
+    std::vector<int> movedBodies;          // records of the bodies the step moved
     std::vector<int> sweepers;             // triggers the step moved
 
     bool Registered(int c) const { return c >= 0 && (serials[static_cast<size_t>(c)] & 1u); }
@@ -552,7 +578,14 @@ struct PhysicsWorld::Impl {
     bool ShapePose(ColliderRec& r, btTransform& out) {
         Vec3 pos;
         Quat rot;
-        r.c->transform().GetWorldPose(pos, rot, r.scale);
+        const Transform& t = r.c->transform();
+        if (r.c->gameObject().parent()) {
+            t.GetWorldPose(pos, rot, r.scale);
+        } else {  // a scene root (every shot): its world pose is its own, read in place
+            pos = t.localPosition();
+            rot = t.localRotation();
+            r.scale = t.localScale();
+        }
         r.center = r.c->center;
         PoseParts& kept = r.pose;
         const bool same = kept.made && SameBits(rot, kept.rotation) && SameBits(r.scale, kept.scale) &&
@@ -804,6 +837,8 @@ struct PhysicsWorld::Impl {
     }
 
     // Settings, teleports and velocities set by logic since the last step go to Bullet.
+    // A point body (not in Bullet) has nothing to hand over: its pose chain is only read while
+    // it is in Bullet, and it is taken afresh when it goes in (AddRigid).
     void SyncBody(BodyRec& b) {
         PhysicsBody& pb = *b.b;
         if (b.inWorld) {
@@ -815,21 +850,21 @@ struct PhysicsWorld::Impl {
                 b.applied = want;
                 ApplySettings(b);
             }
-        }
-        const uint32_t chain = PoseVersion(pb.gameObject());
-        if (b.inWorld && (chain != b.chain || ShapeOf(b)->c->center != ShapeOf(b)->center)) {
-            btTransform pose;
-            if (ShapePose(*ShapeOf(b), pose)) {
-                b.rigid->setWorldTransform(pose);
-                // Kinematic bodies keep their old interpolation pose so Bullet derives their velocity.
-                if (!b.applied.kinematic) b.rigid->setInterpolationWorldTransform(pose);
+            const uint32_t chain = PoseVersion(pb.gameObject());
+            if (chain != b.chain || ShapeOf(b)->c->center != ShapeOf(b)->center) {
+                btTransform pose;
+                if (ShapePose(*ShapeOf(b), pose)) {
+                    b.rigid->setWorldTransform(pose);
+                    // Kinematic bodies keep their old interpolation pose so Bullet derives their velocity.
+                    if (!b.applied.kinematic) b.rigid->setInterpolationWorldTransform(pose);
+                }
             }
-        }
-        b.chain = chain;
-        if (b.inWorld && pb.velocityDirty_) {
-            b.rigid->setLinearVelocity(Bt(pb.velocity_));
-            // Bullet's angular factor only scales impulses: a frozen axis drops the given turn too.
-            b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad) * b.rigid->getAngularFactor());
+            b.chain = chain;
+            if (pb.velocityDirty_) {
+                b.rigid->setLinearVelocity(Bt(pb.velocity_));
+                // Bullet's angular factor only scales impulses: a frozen axis drops the given turn too.
+                b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad) * b.rigid->getAngularFactor());
+            }
         }
         pb.velocityDirty_ = false;
         b.stepVelocity = pb.velocity_;
@@ -838,26 +873,59 @@ struct PhysicsWorld::Impl {
     // The pass before the Bullet step, where a trigger's swept motion begins (moves made by logic
     // before it are teleports, never swept).
     void SyncColliders() {
-        for (int i : activeColliders) SyncCollider(i, true);
+        for (int i : activeColliders) {
+            const ColliderRec& r = colliders[static_cast<size_t>(i)];
+            const GameObject& o = r.c->gameObject();
+            if (PoseVersion(o) == r.chain && r.c->center == r.center && Unchanged(r, o)) continue;
+            SyncCollider(i, true);
+        }
     }
 
     // After the step no logic has run: only the bodies the step moved (dynamic ones, points) have
     // new poses, and only the colliders on their objects and below can have moved with them. The
     // rest are as the first pass left them.
+    // A shot carries one collider and moves every step: the walk over its object's components
+    // and children that finds it is kept, until the tree below the object changes (colliders
+    // join and leave the service only with such a change).
     void FollowMovedBodies() {
-        for (GameObject* o : movedBodies) Follow(*o);
+        for (int i : movedBodies) {
+            BodyRec& b = bodies[static_cast<size_t>(i)];
+            const GameObject& o = b.b->gameObject();
+            if (b.followerCount == BodyRec::kFollowersUnknown || o.treeStamp() != b.followersStamp) {
+                b.followersStamp = o.treeStamp();
+                b.followerCount = 0;
+                FindFollowers(o, b);
+            }
+            if (b.followerCount == BodyRec::kFollowersWalked) {
+                Follow(o);
+                continue;
+            }
+            for (int k = 0; k < b.followerCount; ++k) SyncCollider(b.followers[static_cast<size_t>(k)], false);
+        }
         movedBodies.clear();
     }
-    void Follow(GameObject& o) {
+    template <class F>
+    void ForEachFollower(const GameObject& o, F f) const {
         for (const auto& comp : o.components())
-            if (auto* c = ComponentCast::To<Collider>(comp.get()); c && Registered(c->slot_.index))
-                SyncCollider(c->slot_.index, false);
-        for (const auto& child : o.children()) Follow(*child);
+            if (auto* c = ComponentCast::To<Collider>(comp.get()); c && Registered(c->slot_.index)) f(c->slot_.index);
+        for (const auto& child : o.children()) ForEachFollower(*child, f);
+    }
+    void FindFollowers(const GameObject& o, BodyRec& b) const {
+        ForEachFollower(o, [&b](int c) {
+            if (b.followerCount >= 0 && b.followerCount < BodyRec::kFollowersKept)
+                b.followers[static_cast<size_t>(b.followerCount++)] = c;
+            else
+                b.followerCount = BodyRec::kFollowersWalked;
+        });
+    }
+    void Follow(const GameObject& o) {
+        ForEachFollower(o, [this](int c) { SyncCollider(c, false); });
     }
 
     // Most colliders are as the last step left them (the level, what stands still): the fields
-    // the step reads are compared here first, and only a collider that differs goes through the
-    // whole sync (which would change nothing for one that does not).
+    // the step reads are compared first (in the pass's own loop, so one that is unchanged costs
+    // no call), and only a collider that differs goes through the whole sync (which would change
+    // nothing for one that does not).
     bool Unchanged(const ColliderRec& r, const GameObject& o) const {
         return r.c->isTrigger == r.trigger && r.shape && r.c->Spec(r.scale) == r.spec && FilterOf(o) == r.filter;
     }
@@ -938,12 +1006,12 @@ struct PhysicsWorld::Impl {
             pb.velocity_ *= linearDamping.Factor(pb.drag, dt);
             pb.angularVelocity_ *= angularDamping.Factor(pb.angularDrag, dt);
             Transform& t = pb.transform();
-            const float speed = glm::length(pb.angularVelocity_);
-            if (pb.velocity_ != Vec3(0.f) || speed > 0.f) movedBodies.push_back(&pb.gameObject());
+            // Most points fly without turning: their zero spin needs no root taken.
+            const float speed = pb.angularVelocity_ == Vec3(0.f) ? 0.f : glm::length(pb.angularVelocity_);
+            if (pb.velocity_ != Vec3(0.f) || speed > 0.f) movedBodies.push_back(i);
             if (pb.velocity_ != Vec3(0.f)) t.SetPosition(t.position() + pb.velocity_ * dt);
             if (speed > 0.f)
                 t.SetRotation(glm::angleAxis(speed * kDegToRad * dt, pb.angularVelocity_ / speed) * t.rotation());
-            b.chain = PoseVersion(pb.gameObject());
         }
     }
 
@@ -958,7 +1026,7 @@ struct PhysicsWorld::Impl {
             Transform& tr = pb.transform();
             tr.SetRotation(rot);
             tr.SetPosition(Qm(t.getOrigin()) - rot * (s.c->center * s.scale));
-            movedBodies.push_back(&pb.gameObject());
+            movedBodies.push_back(i);
             b.chain = PoseVersion(pb.gameObject());
             PullVelocity(b);
         }
@@ -1142,7 +1210,6 @@ SlideResult PhysicsWorld::MoveAndSlide(PhysicsBody& body, const Vec3& velocity, 
     if (!b.inWorld) {
         // A point body has no shape to stop it.
         if (motion != Vec3(0.f)) t.SetPosition(t.position() + motion);
-        b.chain = PoseVersion(body.gameObject());
         result.motion = motion;
         return result;
     }

@@ -145,6 +145,20 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
     }
 }
 
+void LayeredBroadphase::Keep(btBroadphaseProxy* proxy) {
+    auto* p = static_cast<Proxy*>(proxy);
+    if (p->stage == kStages) {  // settled among the fixed: it goes back, as setAabb takes it
+        const btVector3 low = p->m_aabbMin, high = p->m_aabbMax;
+        setAabb(p, low, high, nullptr);
+        return;
+    }
+    // The filed box holds the proxy's own (it was filed with that box or a larger one).
+    Trees& t = trees_[p->layer][p->kind];
+    ListRemove<btDbvtProxy>(p, t.stages[p->stage]);
+    p->stage = stage_;
+    ListAppend<btDbvtProxy>(p, t.stages[stage_]);
+}
+
 void LayeredBroadphase::Lead(Proxy& p, btDbvtVolume& box) const {
     const btVector3 centre = box.Center();
     // Moves made between passes (logic's, before the step) count as one pass.
@@ -260,7 +274,9 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     });
     stage_ = (stage_ + 1) % kStages;
     ++pass_;
-    ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) { MoveToFixed(t); });
+    ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) {
+        if (t.stages[stage_]) MoveToFixed(t);
+    });
     if (needCleanup_) RemoveParted(dispatcher);
     newPairs_ = 1;
     needCleanup_ = false;
