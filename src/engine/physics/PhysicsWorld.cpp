@@ -490,7 +490,7 @@ struct PhysicsWorld::Impl {
     btManifoldArray manifolds;
     std::vector<SweepHit> sweepHits;
     std::vector<int> movedBodies;          // records of the bodies the step moved
-    std::vector<int> sweepers;             // triggers the step moved
+    std::vector<int> sweepers;             // triggers the step moved farther than their reach
 
     bool Registered(int c) const { return c >= 0 && (serials[static_cast<size_t>(c)] & 1u); }
 
@@ -840,34 +840,35 @@ struct PhysicsWorld::Impl {
     // A point body (not in Bullet) has nothing to hand over: its pose chain is only read while
     // it is in Bullet, and it is taken afresh when it goes in (AddRigid).
     void SyncBody(BodyRec& b) {
+        if (b.inWorld) SyncRigid(b);
+        b.b->velocityDirty_ = false;
+        b.stepVelocity = b.b->velocity_;
+    }
+    void SyncRigid(BodyRec& b) {
         PhysicsBody& pb = *b.b;
-        if (b.inWorld) {
-            const BodySettings want = BodySettings::Of(pb);
-            if (want.kinematic != b.applied.kinematic) {
-                RemoveRigid(b);
-                AddRigid(b);
-            } else if (!(want == b.applied)) {
-                b.applied = want;
-                ApplySettings(b);
-            }
-            const uint32_t chain = PoseVersion(pb.gameObject());
-            if (chain != b.chain || ShapeOf(b)->c->center != ShapeOf(b)->center) {
-                btTransform pose;
-                if (ShapePose(*ShapeOf(b), pose)) {
-                    b.rigid->setWorldTransform(pose);
-                    // Kinematic bodies keep their old interpolation pose so Bullet derives their velocity.
-                    if (!b.applied.kinematic) b.rigid->setInterpolationWorldTransform(pose);
-                }
-            }
-            b.chain = chain;
-            if (pb.velocityDirty_) {
-                b.rigid->setLinearVelocity(Bt(pb.velocity_));
-                // Bullet's angular factor only scales impulses: a frozen axis drops the given turn too.
-                b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad) * b.rigid->getAngularFactor());
+        const BodySettings want = BodySettings::Of(pb);
+        if (want.kinematic != b.applied.kinematic) {
+            RemoveRigid(b);
+            AddRigid(b);
+        } else if (!(want == b.applied)) {
+            b.applied = want;
+            ApplySettings(b);
+        }
+        const uint32_t chain = PoseVersion(pb.gameObject());
+        if (chain != b.chain || ShapeOf(b)->c->center != ShapeOf(b)->center) {
+            btTransform pose;
+            if (ShapePose(*ShapeOf(b), pose)) {
+                b.rigid->setWorldTransform(pose);
+                // Kinematic bodies keep their old interpolation pose so Bullet derives their velocity.
+                if (!b.applied.kinematic) b.rigid->setInterpolationWorldTransform(pose);
             }
         }
-        pb.velocityDirty_ = false;
-        b.stepVelocity = pb.velocity_;
+        b.chain = chain;
+        if (pb.velocityDirty_) {
+            b.rigid->setLinearVelocity(Bt(pb.velocity_));
+            // Bullet's angular factor only scales impulses: a frozen axis drops the given turn too.
+            b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad) * b.rigid->getAngularFactor());
+        }
     }
 
     // The pass before the Bullet step, where a trigger's swept motion begins (moves made by logic
@@ -877,7 +878,7 @@ struct PhysicsWorld::Impl {
             const ColliderRec& r = colliders[static_cast<size_t>(i)];
             const GameObject& o = r.c->gameObject();
             if (PoseVersion(o) == r.chain && r.c->center == r.center && Unchanged(r, o)) continue;
-            SyncCollider(i, true);
+            SyncCollider(i);
         }
     }
 
@@ -900,7 +901,7 @@ struct PhysicsWorld::Impl {
                 Follow(o);
                 continue;
             }
-            for (int k = 0; k < b.followerCount; ++k) SyncCollider(b.followers[static_cast<size_t>(k)], false);
+            for (int k = 0; k < b.followerCount; ++k) FollowCollider(b.followers[static_cast<size_t>(k)]);
         }
         movedBodies.clear();
     }
@@ -919,7 +920,7 @@ struct PhysicsWorld::Impl {
         });
     }
     void Follow(const GameObject& o) {
-        ForEachFollower(o, [this](int c) { SyncCollider(c, false); });
+        ForEachFollower(o, [this](int c) { FollowCollider(c); });
     }
 
     // Most colliders are as the last step left them (the level, what stands still): the fields
@@ -930,20 +931,13 @@ struct PhysicsWorld::Impl {
         return r.c->isTrigger == r.trigger && r.shape && r.c->Spec(r.scale) == r.spec && FilterOf(o) == r.filter;
     }
 
-    void SyncCollider(int i, bool stepStart) {
+    void SyncCollider(int i) {
         ColliderRec& r = colliders[static_cast<size_t>(i)];
         const GameObject& o = r.c->gameObject();
         const uint32_t chain = PoseVersion(o);
         const bool moved = chain != r.chain || r.c->center != r.center;
-        if (!moved && (!stepStart || Unchanged(r, o))) return;
-        if (!stepStart && r.loose && r.trigger) {
-            // The step moved a trigger: its swept motion begins where the first pass left it.
-            r.stepFrom = r.object->getWorldTransform();
-            sweepers.push_back(i);
-        }
-        // The pass after the step (following moved bodies) comes with no logic run since the first
-        // pass: only poses can differ, the fields are as that pass left them.
-        if (stepStart && r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
+        if (!moved && Unchanged(r, o)) return;
+        if (r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
             // Trigger and solid colliders sit differently (a body's shape must be solid).
             RemoveLoose(r);
             if (r.body >= 0) {
@@ -960,8 +954,8 @@ struct PhysicsWorld::Impl {
         btTransform pose;
         const bool posed = moved && r.body < 0 && ShapePose(r, pose);
         r.chain = chain;
-        const Reshape reshaped = stepStart ? RefreshShape(r) : Reshape::kSame;
-        if (reshaped == Reshape::kRebuilt || (stepStart && FilterOf(o) != r.filter)) {
+        const Reshape reshaped = RefreshShape(r);
+        if (reshaped == Reshape::kRebuilt || FilterOf(o) != r.filter) {
             // Bullet reads the shape's class and the filter at insertion: re-insert.
             if (r.loose) {
                 RemoveLoose(r);
@@ -978,6 +972,26 @@ struct PhysicsWorld::Impl {
                 world.Touched(*r.object);
             }
         }
+    }
+
+    // The pass after the step (following moved bodies) comes with no logic run since the first
+    // pass: only poses can differ, the fields are as that pass left them. A body's shape is posed
+    // by its body. A trigger the step moved farther than its own reach is also swept, from where
+    // the first pass left it (what the step did not move stayed put).
+    void FollowCollider(int i) {
+        ColliderRec& r = colliders[static_cast<size_t>(i)];
+        const uint32_t chain = PoseVersion(r.c->gameObject());
+        if (chain == r.chain && r.c->center == r.center) return;
+        r.chain = chain;
+        btTransform pose;
+        if (r.body >= 0 || !ShapePose(r, pose) || !r.loose) return;
+        btCollisionObject& o = *r.object;
+        if (r.trigger && (pose.getOrigin() - o.getWorldTransform().getOrigin()).length() > r.reach) {
+            r.stepFrom = o.getWorldTransform();
+            sweepers.push_back(i);
+        }
+        o.setWorldTransform(pose);
+        world.Touched(o);
     }
 
     // What is left of a velocity after dt under a drag (fraction lost per second): the last
@@ -1072,16 +1086,13 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A trigger that moved farther than its own reach in the step also reports what it passed
-    // (what the step did not move stayed put).
+    // A trigger that moved farther than its own reach in the step (FollowCollider's) also reports
+    // what it passed.
     void SweepTriggers() {
         for (int i : sweepers) {
             ColliderRec& r = colliders[static_cast<size_t>(i)];
-            if (!r.loose || !r.trigger) continue;
-            const btTransform& to = r.object->getWorldTransform();
-            if ((to.getOrigin() - r.stepFrom.getOrigin()).length() <= r.reach) continue;
             sweepHits.clear();
-            queries.SweepAll(*r.object, r.stepFrom, to, sweepHits);
+            queries.SweepAll(*r.object, r.stepFrom, r.object->getWorldTransform(), sweepHits);
             for (const SweepHit& h : sweepHits) tracker.AddCrossing(i, h.collider, h.fraction);
         }
         sweepers.clear();
