@@ -252,7 +252,7 @@ private:
     size_t inOrder_ = 0;  // watched_ begins with this many in list order, once each
 
     // What a pass does with one object; objects it leaves settled drop out of the watch.
-    void Visit(btCollisionObject& o) {
+    [[gnu::always_inline]] void Visit(btCollisionObject& o) {
         if (o.getUpdateRevisionInternal() != o.getUserIndex2()) {
             if (o.getUserIndex2() == kNeverSent)
                 Send(o);  // placed: not a mover until it moves
@@ -1023,7 +1023,12 @@ struct PhysicsWorld::Impl {
             // Most points fly without turning: their zero spin needs no root taken.
             const float speed = pb.angularVelocity_ == Vec3(0.f) ? 0.f : glm::length(pb.angularVelocity_);
             if (pb.velocity_ != Vec3(0.f) || speed > 0.f) movedBodies.push_back(i);
-            if (pb.velocity_ != Vec3(0.f)) t.SetPosition(t.position() + pb.velocity_ * dt);
+            if (pb.velocity_ != Vec3(0.f)) {
+                if (pb.gameObject().parent())
+                    t.SetPosition(t.position() + pb.velocity_ * dt);
+                else  // a scene root (every shot): its position is its local one
+                    t.SetLocalPosition(t.localPosition() + pb.velocity_ * dt);
+            }
             if (speed > 0.f)
                 t.SetRotation(glm::angleAxis(speed * kDegToRad * dt, pb.angularVelocity_ / speed) * t.rotation());
         }
