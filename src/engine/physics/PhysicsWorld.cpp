@@ -405,6 +405,11 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;  // used while the collider is loose
         std::unique_ptr<btCollisionShape> shape;
         ShapeSpec spec;   // as the collider asked, before validation
+        // The bits of the fields Spec read and of the world scale it was given when it was last
+        // found to give `spec`: while both stay, it would give it again.
+        std::array<uint32_t, 3> specFields{};
+        Vec3 specScale{0.f};
+        bool specKnown = false;
         float reach = 0.f;  // smallest half extent of the validated shape
         Vec3 scale{1.f};
         uint32_t chain = ~0u;
@@ -612,15 +617,47 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
+    // The bits of the fields the collider's Spec reads (those it names).
+    static std::array<uint32_t, 3> SpecFields(const Collider& c) {
+        std::array<uint32_t, 3> bits{};
+        const char* at = reinterpret_cast<const char*>(&c) + c.specFieldsAt_;
+        switch (c.specFieldsBytes_) {  // fixed sizes: copies the compiler does in place
+            case 4: std::memcpy(bits.data(), at, 4); break;
+            case 8: std::memcpy(bits.data(), at, 8); break;
+            case 12: std::memcpy(bits.data(), at, 12); break;
+            default: break;
+        }
+        return bits;
+    }
+    // Notes that Spec(r.scale), with the fields as they are now, gives r.spec (a spec with a NaN
+    // in it never equals itself, so it is asked again each time, as before).
+    static void KnowSpec(ColliderRec& r) {
+        r.specKnown = r.c->specFieldsBytes_ != 0 && r.spec == r.spec;
+        r.specFields = SpecFields(*r.c);
+        r.specScale = r.scale;
+    }
+    // Spec(r.scale) == r.spec, asking Spec only when its fields or the scale have changed since
+    // it last gave r.spec.
+    static bool SpecCurrent(ColliderRec& r) {
+        if (r.specKnown && SameBits(r.scale, r.specScale) && SpecFields(*r.c) == r.specFields) return true;
+        if (!(r.c->Spec(r.scale) == r.spec)) return false;
+        KnowSpec(r);
+        return true;
+    }
+
     enum class Reshape { kSame, kResized, kRebuilt };
     // Follows the collider's size and world scale: the shape is resized in place while its kind
     // and axis stay, and rebuilt (its object to be re-inserted) when they change.
     Reshape RefreshShape(ColliderRec& r) {
         const ShapeSpec spec = r.c->Spec(r.scale);
-        if (r.shape && spec == r.spec) return Reshape::kSame;
+        if (r.shape && spec == r.spec) {
+            KnowSpec(r);
+            return Reshape::kSame;
+        }
         const bool keep = r.shape && spec.kind == r.spec.kind && spec.axis == r.spec.axis;
         if (r.parked && !keep) RemoveLoose(r);  // the parked object holds the shape about to go
         r.spec = spec;
+        KnowSpec(r);
         const ShapeSpec valid = Validated(*r.c, spec);
         if (keep)
             Resize(*r.shape, valid);
@@ -875,7 +912,7 @@ struct PhysicsWorld::Impl {
     // before it are teleports, never swept).
     void SyncColliders() {
         for (int i : activeColliders) {
-            const ColliderRec& r = colliders[static_cast<size_t>(i)];
+            ColliderRec& r = colliders[static_cast<size_t>(i)];
             const GameObject& o = r.c->gameObject();
             if (PoseVersion(o) == r.chain && r.c->center == r.center && Unchanged(r, o)) continue;
             SyncCollider(i);
@@ -927,8 +964,8 @@ struct PhysicsWorld::Impl {
     // the step reads are compared first (in the pass's own loop, so one that is unchanged costs
     // no call), and only a collider that differs goes through the whole sync (which would change
     // nothing for one that does not).
-    bool Unchanged(const ColliderRec& r, const GameObject& o) const {
-        return r.c->isTrigger == r.trigger && r.shape && r.c->Spec(r.scale) == r.spec && FilterOf(o) == r.filter;
+    bool Unchanged(ColliderRec& r, const GameObject& o) const {
+        return r.c->isTrigger == r.trigger && r.shape && SpecCurrent(r) && FilterOf(o) == r.filter;
     }
 
     void SyncCollider(int i) {
