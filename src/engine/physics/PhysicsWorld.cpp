@@ -617,29 +617,30 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    // The bits of the fields the collider's Spec reads (those it names).
-    static std::array<uint32_t, 3> SpecFields(const Collider& c) {
-        std::array<uint32_t, 3> bits{};
-        const char* at = reinterpret_cast<const char*>(&c) + c.specFieldsAt_;
-        switch (c.specFieldsBytes_) {  // fixed sizes: copies the compiler does in place
-            case 4: std::memcpy(bits.data(), at, 4); break;
-            case 8: std::memcpy(bits.data(), at, 8); break;
-            case 12: std::memcpy(bits.data(), at, 12); break;
-            default: break;
-        }
-        return bits;
+    // Word k of the fields the collider's Spec reads (those it names, 1 to 3 words).
+    static uint32_t SpecWord(const Collider& c, unsigned k) {
+        uint32_t word;
+        std::memcpy(&word, reinterpret_cast<const char*>(&c) + c.specFieldsAt_ + 4 * k, sizeof word);
+        return word;
     }
     // Notes that Spec(r.scale), with the fields as they are now, gives r.spec (a spec with a NaN
     // in it never equals itself, so it is asked again each time, as before).
     static void KnowSpec(ColliderRec& r) {
         r.specKnown = r.c->specFieldsBytes_ != 0 && r.spec == r.spec;
-        r.specFields = SpecFields(*r.c);
+        for (unsigned k = 0; k < r.c->specFieldsBytes_ / 4u; ++k) r.specFields[k] = SpecWord(*r.c, k);
         r.specScale = r.scale;
+    }
+    // Whether Spec(r.scale) would give what it gave when last known to give r.spec.
+    static bool SpecKept(const ColliderRec& r) {
+        if (!r.specKnown || !SameBits(r.scale, r.specScale)) return false;
+        for (unsigned k = 0; k < r.c->specFieldsBytes_ / 4u; ++k)
+            if (SpecWord(*r.c, k) != r.specFields[k]) return false;
+        return true;
     }
     // Spec(r.scale) == r.spec, asking Spec only when its fields or the scale have changed since
     // it last gave r.spec.
     static bool SpecCurrent(ColliderRec& r) {
-        if (r.specKnown && SameBits(r.scale, r.specScale) && SpecFields(*r.c) == r.specFields) return true;
+        if (SpecKept(r)) return true;
         if (!(r.c->Spec(r.scale) == r.spec)) return false;
         KnowSpec(r);
         return true;
@@ -649,6 +650,7 @@ struct PhysicsWorld::Impl {
     // Follows the collider's size and world scale: the shape is resized in place while its kind
     // and axis stay, and rebuilt (its object to be re-inserted) when they change.
     Reshape RefreshShape(ColliderRec& r) {
+        if (r.shape && SpecKept(r)) return Reshape::kSame;
         const ShapeSpec spec = r.c->Spec(r.scale);
         if (r.shape && spec == r.spec) {
             KnowSpec(r);

@@ -259,6 +259,9 @@ void LayeredBroadphase::RemoveParted(btDispatcher* dispatcher) {
 
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     constexpr uint64_t kAllLayers = ~uint64_t{0};
+    // Each set of trees is left alone by the others' work: one walk does it all, tree by tree.
+    stage_ = (stage_ + 1) % kStages;
+    ++pass_;
     ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) {
         // Bullet's pass re-inserts one leaf; a tree of one leaf stays as it is, only the path
         // the next pass takes moves on.
@@ -271,10 +274,7 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
             t.fixed.optimizeIncremental(count);
             t.fixedLeft = std::max(0, t.fixedLeft - count);
         }
-    });
-    stage_ = (stage_ + 1) % kStages;
-    ++pass_;
-    ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) {
+        // Then what was not sent for the stages settles among the fixed.
         if (t.stages[stage_]) MoveToFixed(t);
     });
     if (needCleanup_) RemoveParted(dispatcher);
