@@ -414,6 +414,9 @@ struct PhysicsWorld::Impl {
         Vec3 scale{1.f};
         uint32_t chain = ~0u;
         uint64_t filter = 0;  // broadphase group (high half) and mask as inserted
+        // The object's layer and the matrix (its epoch) when `filter` was last found current.
+        int filterLayer = 0;
+        uint32_t filterMatrix = 0;  // 0: never
         Vec3 center{0.f};
         btTransform stepFrom = btTransform::getIdentity();  // a trigger's pose as the step began
         PoseParts pose;
@@ -492,6 +495,8 @@ struct PhysicsWorld::Impl {
     ContactTracker tracker;
     ShapeQueries queries;
     LayerMatrix matrix;
+    uint32_t matrixEpoch = 1;  // counts the matrix's changes (never 0)
+    void MatrixChanged() { matrixEpoch = matrixEpoch == std::numeric_limits<uint32_t>::max() ? 1 : matrixEpoch + 1; }
     btManifoldArray manifolds;
     std::vector<SweepHit> sweepHits;
     std::vector<int> movedBodies;          // records of the bodies the step moved
@@ -633,9 +638,10 @@ struct PhysicsWorld::Impl {
     // Whether Spec(r.scale) would give what it gave when last known to give r.spec.
     static bool SpecKept(const ColliderRec& r) {
         if (!r.specKnown || !SameBits(r.scale, r.specScale)) return false;
-        for (unsigned k = 0; k < r.c->specFieldsBytes_ / 4u; ++k)
-            if (SpecWord(*r.c, k) != r.specFields[k]) return false;
-        return true;
+        const Collider& c = *r.c;
+        const unsigned words = c.specFieldsBytes_ / 4u;  // 1 to 3 while known
+        return SpecWord(c, 0) == r.specFields[0] && (words < 2 || SpecWord(c, 1) == r.specFields[1]) &&
+               (words < 3 || SpecWord(c, 2) == r.specFields[2]);
     }
     // Spec(r.scale) == r.spec, asking Spec only when its fields or the scale have changed since
     // it last gave r.spec.
@@ -690,6 +696,15 @@ struct PhysicsWorld::Impl {
     uint64_t FilterOf(const GameObject& o) const {
         const int layer = LayerOf(o);
         return (static_cast<uint64_t>(LayerMatrix::Bit(layer)) << 32) | matrix.Row(layer);
+    }
+    // FilterOf(o) == r.filter, worked out again only when the object's layer or the matrix has
+    // changed since it was last found so.
+    bool FilterCurrent(ColliderRec& r, const GameObject& o) const {
+        if (o.layer == r.filterLayer && r.filterMatrix == matrixEpoch) return true;
+        if (FilterOf(o) != r.filter) return false;
+        r.filterLayer = o.layer;
+        r.filterMatrix = matrixEpoch;
+        return true;
     }
     static int Group(uint64_t filter) { return static_cast<int>(static_cast<uint32_t>(filter >> 32)); }
     static int Mask(uint64_t filter) { return static_cast<int>(static_cast<uint32_t>(filter)); }
@@ -967,7 +982,7 @@ struct PhysicsWorld::Impl {
     // no call), and only a collider that differs goes through the whole sync (which would change
     // nothing for one that does not).
     bool Unchanged(ColliderRec& r, const GameObject& o) const {
-        return r.c->isTrigger == r.trigger && r.shape && SpecCurrent(r) && FilterOf(o) == r.filter;
+        return r.c->isTrigger == r.trigger && r.shape && SpecCurrent(r) && FilterCurrent(r, o);
     }
 
     void SyncCollider(int i) {
@@ -994,7 +1009,7 @@ struct PhysicsWorld::Impl {
         const bool posed = moved && r.body < 0 && ShapePose(r, pose);
         r.chain = chain;
         const Reshape reshaped = RefreshShape(r);
-        if (reshaped == Reshape::kRebuilt || FilterOf(o) != r.filter) {
+        if (reshaped == Reshape::kRebuilt || !FilterCurrent(r, o)) {
             // Bullet reads the shape's class and the filter at insertion: re-insert.
             if (r.loose) {
                 RemoveLoose(r);
@@ -1231,7 +1246,10 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 
 const LayerMatrix& PhysicsWorld::layerMatrix() const { return impl_->matrix; }
 
-void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) { impl_->matrix = matrix; }
+void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) {
+    impl_->matrix = matrix;
+    impl_->MatrixChanged();
+}
 
 void PhysicsWorld::SetLayersMeet(int a, int b, bool meet) {
     if (!LayerMatrix::ValidLayer(a) || !LayerMatrix::ValidLayer(b)) {
@@ -1240,6 +1258,7 @@ void PhysicsWorld::SetLayersMeet(int a, int b, bool meet) {
         return;
     }
     impl_->matrix.Set(a, b, meet);
+    impl_->MatrixChanged();
 }
 
 SlideResult PhysicsWorld::MoveAndSlide(PhysicsBody& body, const Vec3& velocity, float dt, int maxSlides) {
