@@ -420,6 +420,11 @@ TEST_F(TriggerTest, AStillColliderChangedWithoutAMoveIsMetAsChanged) {
         {"matrix row changed", [](GameObject&, GameObject&, GameObject&, PhysicsWorld& p) {
              p.SetLayersMeet(0, 0, false);
          }, true, false},
+        {"matrix replaced", [](GameObject&, GameObject&, GameObject&, PhysicsWorld& p) {
+             LayerMatrix apart;
+             apart.Set(0, 0, false);
+             p.SetLayerMatrix(apart);
+         }, true, false},
         {"made solid", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld&) {
              z.GetComponent<BoxCollider>()->isTrigger = false;  // ball and zone are both solid now
          }, true, false},
