@@ -211,6 +211,7 @@ public:
             body.savedStill = unmoved;
         }
     }
+    int DynamicBodies() const { return dynamicBodies_; }  // in the world, not kinematic
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         if (!body->isStaticOrKinematicObject()) ++dynamicBodies_;
         btDiscreteDynamicsWorld::addRigidBody(body, group, mask);  // and watched
@@ -1089,6 +1090,7 @@ struct PhysicsWorld::Impl {
     }
 
     void WriteBack() {
+        if (world.DynamicBodies() == 0) return;  // most battles: only kinematic bodies and points
         for (int i : activeBodies) {
             BodyRec& b = bodies[static_cast<size_t>(i)];
             PhysicsBody& pb = *b.b;
