@@ -131,6 +131,7 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
     if (p->stage == kStages) {  // back among the moving
         t.fixed.remove(p->leaf);
         p->leaf = t.moving.insert(box, p);
+        Mark(p->layer, p->kind);
     } else if (refiled) {
         t.moving.update(p->leaf, box);
     }
@@ -185,6 +186,7 @@ void LayeredBroadphase::Mark(int layer, int kind) {
     const Trees& t = trees_[layer][kind];
     const uint64_t bit = uint64_t{1} << layer;
     used_[kind] = t.moving.m_root || t.fixed.m_root ? used_[kind] | bit : used_[kind] & ~bit;
+    busy_[kind] = t.moving.m_root || t.fixedLeft > 0 ? busy_[kind] | bit : busy_[kind] & ~bit;
 }
 
 void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -258,25 +260,29 @@ void LayeredBroadphase::RemoveParted(btDispatcher* dispatcher) {
 }
 
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    constexpr uint64_t kAllLayers = ~uint64_t{0};
-    // Each set of trees is left alone by the others' work: one walk does it all, tree by tree.
+    // Each set of trees is left alone by the others' work: one walk does it all, tree by tree,
+    // over the trees with work (the others would only be looked at).
     stage_ = (stage_ + 1) % kStages;
     ++pass_;
-    ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) {
-        // Bullet's pass re-inserts one leaf; a tree of one leaf stays as it is, only the path
-        // the next pass takes moves on.
-        if (t.moving.m_leaves == 1)
-            ++t.moving.m_opath;
-        else if (t.moving.m_root)
-            t.moving.optimizeIncremental(1);
-        if (t.fixedLeft) {
-            const int count = 1 + t.fixed.m_leaves * kFixedOptimiseShare / 100;
-            t.fixed.optimizeIncremental(count);
-            t.fixedLeft = std::max(0, t.fixedLeft - count);
-        }
-        // Then what was not sent for the stages settles among the fixed.
-        if (t.stages[stage_]) MoveToFixed(t);
-    });
+    for (int kind = 0; kind < kKinds; ++kind) {
+        ForEachBit(busy_[kind], [&](int layer) {
+            Trees& t = trees_[layer][kind];
+            // Bullet's pass re-inserts one leaf; a tree of one leaf stays as it is, only the path
+            // the next pass takes moves on.
+            if (t.moving.m_leaves == 1)
+                ++t.moving.m_opath;
+            else if (t.moving.m_root)
+                t.moving.optimizeIncremental(1);
+            if (t.fixedLeft) {
+                const int count = 1 + t.fixed.m_leaves * kFixedOptimiseShare / 100;
+                t.fixed.optimizeIncremental(count);
+                t.fixedLeft = std::max(0, t.fixedLeft - count);
+            }
+            // Then what was not sent for the stages settles among the fixed.
+            if (t.stages[stage_]) MoveToFixed(t);
+            Mark(layer, kind);
+        });
+    }
     if (needCleanup_) RemoveParted(dispatcher);
     newPairs_ = 1;
     needCleanup_ = false;

@@ -84,7 +84,9 @@ private:
     // Adds the pairs of `p`'s box with every box it meets that `before` (its box as filed until
     // now, if any) did not.
     void Collide(Proxy& p, const btDbvtVolume* before);
-    // Notes whether the trees of `layer` and `kind` hold anything: queries and searches visit only those.
+    // Notes whether the trees of `layer` and `kind` hold anything (queries and searches visit
+    // only those) and whether a pass has work there (objects among the moving, which are all in
+    // the stage lists, or fixed-tree optimisation owed).
     void Mark(int layer, int kind);
     // Calls f(trees) for every non-empty set of trees of the given layers (bits) and kinds.
     template <class F>
@@ -97,6 +99,7 @@ private:
     btOverlappingPairCache* pairs_;
     Trees trees_[kShared + 1][kKinds];
     uint64_t used_[kKinds] = {};  // per kind, bit per layer whose trees hold an object
+    uint64_t busy_[kKinds] = {};  // per kind, bit per layer whose trees a pass has work in
     uint64_t queryLayers_ = ~uint64_t{0};
     unsigned queryKinds_ = kAllKinds;
     int stage_ = 0;
