@@ -40,9 +40,10 @@ constexpr int kFixedOptimiseShare = 1;
 }  // namespace
 
 struct LayeredBroadphase::Proxy : btDbvtProxy {
-    Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, int l, int k)
-        : btDbvtProxy(low, high, user, group, mask), layer(l), kind(k), filedCentre((low + high) / 2) {}
+    Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, int l, int k, Trees& t)
+        : btDbvtProxy(low, high, user, group, mask), layer(l), kind(k), trees(&t), filedCentre((low + high) / 2) {}
     int layer, kind;  // of its trees
+    Trees* trees;     // trees_[layer][kind]
     btVector3 filedCentre;  // of the box as given at its last filing (a trigger's, for its lead)
     unsigned filedPass = 0;
 };
@@ -94,8 +95,8 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     // The object's kind is set before it joins, and a change of kind joins it anew.
     const auto* o = static_cast<const btCollisionObject*>(userPtr);
     const int kind = !o->hasContactResponse() ? kTrigger : !o->isStaticOrKinematicObject() ? kDynamic : kFixedSolid;
-    auto* p = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask, layer, kind);
     Trees& t = trees_[layer][kind];
+    auto* p = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask, layer, kind, t);
     p->stage = stage_;
     p->filedPass = pass_;
     p->m_uniqueId = ++nextId_;
@@ -108,7 +109,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
 
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     auto* p = static_cast<Proxy*>(proxy);
-    Trees& t = trees_[p->layer][p->kind];
+    Trees& t = *p->trees;
     (p->stage == kStages ? t.fixed : t.moving).remove(p->leaf);
     ListRemove<btDbvtProxy>(p, t.stages[p->stage]);
     pairs_->removeOverlappingPairsContainingProxy(p, dispatcher);
@@ -121,7 +122,7 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher*) {
     auto* p = static_cast<Proxy*>(proxy);
-    Trees& t = trees_[p->layer][p->kind];
+    Trees& t = *p->trees;
     btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     const btDbvtVolume before = p->leaf->volume;
     // A moving object stays filed while its filed box holds the new one.
@@ -154,7 +155,7 @@ void LayeredBroadphase::Keep(btBroadphaseProxy* proxy) {
         return;
     }
     // The filed box holds the proxy's own (it was filed with that box or a larger one).
-    Trees& t = trees_[p->layer][p->kind];
+    Trees& t = *p->trees;
     ListRemove<btDbvtProxy>(p, t.stages[p->stage]);
     p->stage = stage_;
     ListAppend<btDbvtProxy>(p, t.stages[stage_]);
