@@ -586,7 +586,7 @@ struct PhysicsWorld::Impl {
     }
 
     // The world pose of a collider's shape; false (logged once) when the object's pose is not finite.
-    bool ShapePose(ColliderRec& r, btTransform& out) {
+    [[gnu::always_inline]] bool ShapePose(ColliderRec& r, btTransform& out) {
         Vec3 pos;
         Quat rot;
         const Transform& t = r.c->transform();
