@@ -276,7 +276,7 @@ private:
     // step or two instead of every step. Pairs and queries see a little more, then test the
     // shapes. Measured: 0.15 loses more to a dense crowd's extra candidate pairs than it saves.
     static constexpr btScalar kFatMargin = 0.06f;
-    void Send(btCollisionObject& o) {
+    [[gnu::always_inline]] void Send(btCollisionObject& o) {
         o.setUserIndex2(o.getUpdateRevisionInternal());
         btBroadphaseProxy* proxy = o.getBroadphaseHandle();
         if (!proxy || !o.isStaticOrKinematicObject()) {
@@ -1033,7 +1033,7 @@ struct PhysicsWorld::Impl {
     // pass: only poses can differ, the fields are as that pass left them. A body's shape is posed
     // by its body. A trigger the step moved farther than its own reach is also swept, from where
     // the first pass left it (what the step did not move stayed put).
-    void FollowCollider(int i) {
+    [[gnu::always_inline]] void FollowCollider(int i) {
         ColliderRec& r = colliders[static_cast<size_t>(i)];
         const uint32_t chain = PoseVersion(r.c->gameObject());
         if (chain == r.chain && r.c->center == r.center) return;
