@@ -183,7 +183,7 @@ void LayeredBroadphase::Collide(Proxy& p, const btDbvtVolume* before) {
     });
 }
 
-void LayeredBroadphase::Mark(int layer, int kind) {
+inline void LayeredBroadphase::Mark(int layer, int kind) {
     const Trees& t = trees_[layer][kind];
     const uint64_t bit = uint64_t{1} << layer;
     used_[kind] = t.moving.m_root || t.fixed.m_root ? used_[kind] | bit : used_[kind] & ~bit;

@@ -87,7 +87,7 @@ private:
     // Notes whether the trees of `layer` and `kind` hold anything (queries and searches visit
     // only those) and whether a pass has work there (objects among the moving, which are all in
     // the stage lists, or fixed-tree optimisation owed).
-    void Mark(int layer, int kind);
+    inline void Mark(int layer, int kind);  // defined (and only used) in the .cpp
     // Calls f(trees) for every non-empty set of trees of the given layers (bits) and kinds.
     template <class F>
     void ForEachTrees(uint64_t layers, unsigned kinds, F f);
