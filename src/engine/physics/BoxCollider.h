@@ -8,6 +8,8 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1.f};
 
+    BoxCollider() { SpecReads(&size, &size + 1); }
+
     void visit(FieldVisitor& v) override;
     ShapeSpec Spec(const Vec3& worldScale) const override;
 };

@@ -10,6 +10,8 @@ public:
     float height = 2.f;
     int direction = 1;
 
+    CapsuleCollider() { SpecReads(&radius, &direction + 1); }  // the three fields lie in a row
+
     void visit(FieldVisitor& v) override;
     ShapeSpec Spec(const Vec3& worldScale) const override;
 };

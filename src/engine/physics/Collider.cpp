@@ -21,6 +21,15 @@ void Collider::CheckSize(FieldVisitor& v, const char* name, float value, bool ze
     v.Reject(name, std::string(zeroAllowed ? "must be 0 or more" : "must be above 0") + ", got " + text);
 }
 
+void Collider::SpecReads(const void* first, const void* end) {
+    const auto* self = reinterpret_cast<const char*>(this);
+    const auto* at = static_cast<const char*>(first);
+    const auto bytes = static_cast<const char*>(end) - at;
+    if (at < self || (bytes != 4 && bytes != 8 && bytes != 12)) return;
+    specFieldsAt_ = static_cast<uint16_t>(at - self);
+    specFieldsBytes_ = static_cast<uint8_t>(bytes);
+}
+
 void Collider::OnEnable() { World::Current().GetSystem<PhysicsWorld>().Register(*this); }
 
 void Collider::OnDisable() {

@@ -175,13 +175,19 @@ bool ContactTracker::Live(const Event& e) const {
            serials_[static_cast<size_t>(e.b)] == e.serialB;
 }
 
+bool ContactTracker::Kept(const Event& e) const {
+    return serials_[static_cast<size_t>(e.a)] == e.serialA && serials_[static_cast<size_t>(e.b)] == e.serialB;
+}
+
 bool ContactTracker::Send(const Event& e, Collider& self, Collider& other, const Collision* collision) {
     GameObject& object = self.gameObject();
     // Re-read the list each time: a hook may add or remove components. Only a hook can end a side
-    // (the caller has just found both live), so they are checked again once one has run.
+    // (the caller has just found both live), so they are checked again once one has run. Ending
+    // one (disabling, deactivating, destroying) takes it out of the service, which changes its
+    // serial: after a hook, the serials alone tell.
     bool hooked = false;  // since both sides were last found live
     for (size_t i = 0; i < object.components().size(); ++i) {
-        if (hooked && !Live(e)) return false;
+        if (hooked && !Kept(e)) return false;
         hooked = false;
         Component& c = *object.components()[i];
         if (!c.isActiveAndEnabled()) continue;
@@ -197,7 +203,7 @@ bool ContactTracker::Send(const Event& e, Collider& self, Collider& other, const
             Log::Error(std::string("Error in a contact hook of '") + object.name + "': " + ex.what());
         }
     }
-    return !hooked || Live(e);
+    return !hooked || Kept(e);
 }
 
 void ContactTracker::Deliver() {

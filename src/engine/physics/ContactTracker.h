@@ -59,6 +59,7 @@ private:
     void Queue(Kind kind, uint64_t key, float order, const std::vector<Collider*>& colliders,
                const Collision* fromA);
     bool Live(const Event& e) const;
+    bool Kept(const Event& e) const;  // both sides as Live found them (their serials unchanged)
     bool Send(const Event& e, Collider& self, Collider& other, const Collision* collision);
 
     const std::vector<uint32_t>& serials_;

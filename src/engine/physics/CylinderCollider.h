@@ -9,6 +9,8 @@ public:
     float radius = 0.5f;
     float height = 2.f;
 
+    CylinderCollider() { SpecReads(&radius, &height + 1); }  // the two fields lie in a row
+
     void visit(FieldVisitor& v) override;
     ShapeSpec Spec(const Vec3& worldScale) const override;
 };

@@ -132,9 +132,9 @@ struct Rigid : btRigidBody {
 // objects.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+    DynamicsWorld(btDispatcher* dispatcher, LayeredBroadphase* broadphase, btConstraintSolver* solver,
                   btCollisionConfiguration* config)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), layered_(*broadphase) {
         watched_.reserve(kWatchCapacity);
         visits_.reserve(kWatchCapacity);
     }
@@ -167,7 +167,7 @@ public:
         inOrder_ = watched_.size();
     }
     // Logic moved a loose object: a pass has to look at it.
-    void Touched(btCollisionObject& o) { watched_.push_back(&o); }
+    void Touched(btCollisionObject& o) { Watch(o); }
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
         watched_.push_back(o);
@@ -211,6 +211,7 @@ public:
             body.savedStill = unmoved;
         }
     }
+    int DynamicBodies() const { return dynamicBodies_; }  // in the world, not kinematic
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         if (!body->isStaticOrKinematicObject()) ++dynamicBodies_;
         btDiscreteDynamicsWorld::addRigidBody(body, group, mask);  // and watched
@@ -224,8 +225,8 @@ public:
     // An object moved between steps (a slide, a return from parking): its box goes now, so
     // later moves and queries meet it there.
     void Moved(btCollisionObject& o) {
+        Watch(o);
         SendMoved(o);
-        watched_.push_back(&o);
     }
     // An object taken to its parking place: its box goes now, and from then on it is left alone
     // (it settles among the fixed objects) until it comes back.
@@ -237,6 +238,11 @@ public:
 private:
     static constexpr int kNeverSent = -1;  // Bullet's initial user indices
     static constexpr int kNotMover = -1;
+    // Bodies and movers are watched already (every pass keeps them): only a settled object joins
+    // the watch, so a shot moved every step is not sorted in again each time.
+    void Watch(btCollisionObject& o) {
+        if (o.getUserIndex3() == kNotMover && !btRigidBody::upcast(&o)) watched_.push_back(&o);
+    }
     void SendMoved(btCollisionObject& o) {
         o.setUserIndex3(pass_);
         Send(o);
@@ -247,7 +253,7 @@ private:
     size_t inOrder_ = 0;  // watched_ begins with this many in list order, once each
 
     // What a pass does with one object; objects it leaves settled drop out of the watch.
-    void Visit(btCollisionObject& o) {
+    [[gnu::always_inline]] void Visit(btCollisionObject& o) {
         if (o.getUpdateRevisionInternal() != o.getUserIndex2()) {
             if (o.getUserIndex2() == kNeverSent)
                 Send(o);  // placed: not a mover until it moves
@@ -261,6 +267,7 @@ private:
         if (btRigidBody::upcast(&o) || o.getUserIndex3() != kNotMover || o.getUpdateRevisionInternal() != o.getUserIndex2())
             visits_.push_back(&o);
     }
+    LayeredBroadphase& layered_;  // Bullet's broadphase pointer, as its own type
     int pass_ = 0;
     int dynamicBodies_ = 0;
     // Static and kinematic objects go to the broadphase with their box grown by this much, and
@@ -269,7 +276,7 @@ private:
     // step or two instead of every step. Pairs and queries see a little more, then test the
     // shapes. Measured: 0.15 loses more to a dense crowd's extra candidate pairs than it saves.
     static constexpr btScalar kFatMargin = 0.06f;
-    void Send(btCollisionObject& o) {
+    [[gnu::always_inline]] void Send(btCollisionObject& o) {
         o.setUserIndex2(o.getUpdateRevisionInternal());
         btBroadphaseProxy* proxy = o.getBroadphaseHandle();
         if (!proxy || !o.isStaticOrKinematicObject()) {
@@ -277,7 +284,7 @@ private:
             return;
         }
         btVector3 low, high;
-        o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+        ShapeBox(o, low, high);
         const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         low -= threshold;
         high += threshold;
@@ -286,11 +293,23 @@ private:
             const btVector3 fat(kFatMargin, kFatMargin, kFatMargin);
             low -= fat;
             high += fat;
+            layered_.setAabb(proxy, low, high, getDispatcher());
         } else {
-            low = proxy->m_aabbMin;  // unchanged: the broadphase only notes that it still moves
-            high = proxy->m_aabbMax;
+            layered_.Keep(proxy);  // unchanged: the broadphase only notes that it still moves
         }
-        getBroadphase()->setAabb(proxy, low, high, getDispatcher());
+    }
+    // The object's box as its shape's getAabb gives it; a sphere's (most shots) is worked out here
+    // with the same sums (a sphere's margin is its radius), without the virtual call.
+    static void ShapeBox(const btCollisionObject& o, btVector3& low, btVector3& high) {
+        const btCollisionShape& shape = *o.getCollisionShape();
+        if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+            shape.getAabb(o.getWorldTransform(), low, high);
+            return;
+        }
+        const btScalar margin = static_cast<const btSphereShape&>(shape).btSphereShape::getMargin();
+        const btVector3 extent(margin, margin, margin);
+        low = o.getWorldTransform().getOrigin() - extent;
+        high = o.getWorldTransform().getOrigin() + extent;
     }
     // A mover whose pose and shape are as last sent: its filed box still holds it.
     void StillMoving(btCollisionObject& o) {
@@ -300,7 +319,7 @@ private:
             updateSingleAabb(&o);
             return;
         }
-        getBroadphase()->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, getDispatcher());
+        layered_.Keep(proxy);
     }
 };
 
@@ -387,10 +406,18 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;  // used while the collider is loose
         std::unique_ptr<btCollisionShape> shape;
         ShapeSpec spec;   // as the collider asked, before validation
+        // The bits of the fields Spec read and of the world scale it was given when it was last
+        // found to give `spec`: while both stay, it would give it again.
+        std::array<uint32_t, 3> specFields{};
+        Vec3 specScale{0.f};
+        bool specKnown = false;
         float reach = 0.f;  // smallest half extent of the validated shape
         Vec3 scale{1.f};
         uint32_t chain = ~0u;
         uint64_t filter = 0;  // broadphase group (high half) and mask as inserted
+        // The object's layer and the matrix (its epoch) when `filter` was last found current.
+        int filterLayer = 0;
+        uint32_t filterMatrix = 0;  // 0: never
         Vec3 center{0.f};
         btTransform stepFrom = btTransform::getIdentity();  // a trigger's pose as the step began
         PoseParts pose;
@@ -422,6 +449,14 @@ struct PhysicsWorld::Impl {
         Vec3 stepVelocity{0.f};
         BodySettings applied;
         bool inWorld = false;
+        // The colliders on the body's object and below, in the order Follow meets them, as they
+        // stood at the object's tree stamp `followersStamp` (any change of components, children,
+        // activity or enabling below the object takes a new stamp).
+        static constexpr int kFollowersKept = 4;
+        static constexpr int kFollowersUnknown = -1, kFollowersWalked = -2;  // walked: more than kept
+        std::array<int, kFollowersKept> followers{};
+        int followerCount = kFollowersUnknown;
+        uint64_t followersStamp = 0;
     };
 
     Impl()
@@ -461,10 +496,12 @@ struct PhysicsWorld::Impl {
     ContactTracker tracker;
     ShapeQueries queries;
     LayerMatrix matrix;
+    uint32_t matrixEpoch = 1;  // counts the matrix's changes (never 0)
+    void MatrixChanged() { matrixEpoch = matrixEpoch == std::numeric_limits<uint32_t>::max() ? 1 : matrixEpoch + 1; }
     btManifoldArray manifolds;
     std::vector<SweepHit> sweepHits;
-    std::vector<GameObject*> movedBodies;  // objects of the bodies the step moved
-    std::vector<int> sweepers;             // triggers the step moved
+    std::vector<int> movedBodies;          // records of the bodies the step moved
+    std::vector<int> sweepers;             // triggers the step moved farther than their reach
 
     bool Registered(int c) const { return c >= 0 && (serials[static_cast<size_t>(c)] & 1u); }
 
@@ -549,10 +586,17 @@ struct PhysicsWorld::Impl {
     }
 
     // The world pose of a collider's shape; false (logged once) when the object's pose is not finite.
-    bool ShapePose(ColliderRec& r, btTransform& out) {
+    [[gnu::always_inline]] bool ShapePose(ColliderRec& r, btTransform& out) {
         Vec3 pos;
         Quat rot;
-        r.c->transform().GetWorldPose(pos, rot, r.scale);
+        const Transform& t = r.c->transform();
+        if (r.c->gameObject().parent()) {
+            t.GetWorldPose(pos, rot, r.scale);
+        } else {  // a scene root (every shot): its world pose is its own, read in place
+            pos = t.localPosition();
+            rot = t.localRotation();
+            r.scale = t.localScale();
+        }
         r.center = r.c->center;
         PoseParts& kept = r.pose;
         const bool same = kept.made && SameBits(rot, kept.rotation) && SameBits(r.scale, kept.scale) &&
@@ -579,15 +623,50 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
+    // Word k of the fields the collider's Spec reads (those it names, 1 to 3 words).
+    static uint32_t SpecWord(const Collider& c, unsigned k) {
+        uint32_t word;
+        std::memcpy(&word, reinterpret_cast<const char*>(&c) + c.specFieldsAt_ + 4 * k, sizeof word);
+        return word;
+    }
+    // Notes that Spec(r.scale), with the fields as they are now, gives r.spec (a spec with a NaN
+    // in it never equals itself, so it is asked again each time, as before).
+    static void KnowSpec(ColliderRec& r) {
+        r.specKnown = r.c->specFieldsBytes_ != 0 && r.spec == r.spec;
+        for (unsigned k = 0; k < r.c->specFieldsBytes_ / 4u; ++k) r.specFields[k] = SpecWord(*r.c, k);
+        r.specScale = r.scale;
+    }
+    // Whether Spec(r.scale) would give what it gave when last known to give r.spec.
+    static bool SpecKept(const ColliderRec& r) {
+        if (!r.specKnown || !SameBits(r.scale, r.specScale)) return false;
+        const Collider& c = *r.c;
+        const unsigned words = c.specFieldsBytes_ / 4u;  // 1 to 3 while known
+        return SpecWord(c, 0) == r.specFields[0] && (words < 2 || SpecWord(c, 1) == r.specFields[1]) &&
+               (words < 3 || SpecWord(c, 2) == r.specFields[2]);
+    }
+    // Spec(r.scale) == r.spec, asking Spec only when its fields or the scale have changed since
+    // it last gave r.spec.
+    static bool SpecCurrent(ColliderRec& r) {
+        if (SpecKept(r)) return true;
+        if (!(r.c->Spec(r.scale) == r.spec)) return false;
+        KnowSpec(r);
+        return true;
+    }
+
     enum class Reshape { kSame, kResized, kRebuilt };
     // Follows the collider's size and world scale: the shape is resized in place while its kind
     // and axis stay, and rebuilt (its object to be re-inserted) when they change.
     Reshape RefreshShape(ColliderRec& r) {
+        if (r.shape && SpecKept(r)) return Reshape::kSame;
         const ShapeSpec spec = r.c->Spec(r.scale);
-        if (r.shape && spec == r.spec) return Reshape::kSame;
+        if (r.shape && spec == r.spec) {
+            KnowSpec(r);
+            return Reshape::kSame;
+        }
         const bool keep = r.shape && spec.kind == r.spec.kind && spec.axis == r.spec.axis;
         if (r.parked && !keep) RemoveLoose(r);  // the parked object holds the shape about to go
         r.spec = spec;
+        KnowSpec(r);
         const ShapeSpec valid = Validated(*r.c, spec);
         if (keep)
             Resize(*r.shape, valid);
@@ -618,6 +697,15 @@ struct PhysicsWorld::Impl {
     uint64_t FilterOf(const GameObject& o) const {
         const int layer = LayerOf(o);
         return (static_cast<uint64_t>(LayerMatrix::Bit(layer)) << 32) | matrix.Row(layer);
+    }
+    // FilterOf(o) == r.filter, worked out again only when the object's layer or the matrix has
+    // changed since it was last found so.
+    bool FilterCurrent(ColliderRec& r, const GameObject& o) const {
+        if (o.layer == r.filterLayer && r.filterMatrix == matrixEpoch) return true;
+        if (FilterOf(o) != r.filter) return false;
+        r.filterLayer = o.layer;
+        r.filterMatrix = matrixEpoch;
+        return true;
     }
     static int Group(uint64_t filter) { return static_cast<int>(static_cast<uint32_t>(filter >> 32)); }
     static int Mask(uint64_t filter) { return static_cast<int>(static_cast<uint32_t>(filter)); }
@@ -804,20 +892,25 @@ struct PhysicsWorld::Impl {
     }
 
     // Settings, teleports and velocities set by logic since the last step go to Bullet.
+    // A point body (not in Bullet) has nothing to hand over: its pose chain is only read while
+    // it is in Bullet, and it is taken afresh when it goes in (AddRigid).
     void SyncBody(BodyRec& b) {
+        if (b.inWorld) SyncRigid(b);
+        b.b->velocityDirty_ = false;
+        b.stepVelocity = b.b->velocity_;
+    }
+    void SyncRigid(BodyRec& b) {
         PhysicsBody& pb = *b.b;
-        if (b.inWorld) {
-            const BodySettings want = BodySettings::Of(pb);
-            if (want.kinematic != b.applied.kinematic) {
-                RemoveRigid(b);
-                AddRigid(b);
-            } else if (!(want == b.applied)) {
-                b.applied = want;
-                ApplySettings(b);
-            }
+        const BodySettings want = BodySettings::Of(pb);
+        if (want.kinematic != b.applied.kinematic) {
+            RemoveRigid(b);
+            AddRigid(b);
+        } else if (!(want == b.applied)) {
+            b.applied = want;
+            ApplySettings(b);
         }
         const uint32_t chain = PoseVersion(pb.gameObject());
-        if (b.inWorld && (chain != b.chain || ShapeOf(b)->c->center != ShapeOf(b)->center)) {
+        if (chain != b.chain || ShapeOf(b)->c->center != ShapeOf(b)->center) {
             btTransform pose;
             if (ShapePose(*ShapeOf(b), pose)) {
                 b.rigid->setWorldTransform(pose);
@@ -826,56 +919,80 @@ struct PhysicsWorld::Impl {
             }
         }
         b.chain = chain;
-        if (b.inWorld && pb.velocityDirty_) {
+        if (pb.velocityDirty_) {
             b.rigid->setLinearVelocity(Bt(pb.velocity_));
             // Bullet's angular factor only scales impulses: a frozen axis drops the given turn too.
             b.rigid->setAngularVelocity(Bt(pb.angularVelocity_ * kDegToRad) * b.rigid->getAngularFactor());
         }
-        pb.velocityDirty_ = false;
-        b.stepVelocity = pb.velocity_;
     }
 
     // The pass before the Bullet step, where a trigger's swept motion begins (moves made by logic
     // before it are teleports, never swept).
     void SyncColliders() {
-        for (int i : activeColliders) SyncCollider(i, true);
+        for (int i : activeColliders) {
+            ColliderRec& r = colliders[static_cast<size_t>(i)];
+            const GameObject& o = r.c->gameObject();
+            if (PoseVersion(o) == r.chain && r.c->center == r.center && Unchanged(r, o)) continue;
+            SyncCollider(i);
+        }
     }
 
     // After the step no logic has run: only the bodies the step moved (dynamic ones, points) have
     // new poses, and only the colliders on their objects and below can have moved with them. The
     // rest are as the first pass left them.
+    // A shot carries one collider and moves every step: the walk over its object's components
+    // and children that finds it is kept, until the tree below the object changes (colliders
+    // join and leave the service only with such a change).
     void FollowMovedBodies() {
-        for (GameObject* o : movedBodies) Follow(*o);
+        for (int i : movedBodies) {
+            BodyRec& b = bodies[static_cast<size_t>(i)];
+            const GameObject& o = b.b->gameObject();
+            if (b.followerCount == BodyRec::kFollowersUnknown || o.treeStamp() != b.followersStamp) {
+                b.followersStamp = o.treeStamp();
+                b.followerCount = 0;
+                FindFollowers(o, b);
+            }
+            if (b.followerCount == BodyRec::kFollowersWalked) {
+                Follow(o);
+                continue;
+            }
+            for (int k = 0; k < b.followerCount; ++k) FollowCollider(b.followers[static_cast<size_t>(k)]);
+        }
         movedBodies.clear();
     }
-    void Follow(GameObject& o) {
+    template <class F>
+    void ForEachFollower(const GameObject& o, F f) const {
         for (const auto& comp : o.components())
-            if (auto* c = ComponentCast::To<Collider>(comp.get()); c && Registered(c->slot_.index))
-                SyncCollider(c->slot_.index, false);
-        for (const auto& child : o.children()) Follow(*child);
+            if (auto* c = ComponentCast::To<Collider>(comp.get()); c && Registered(c->slot_.index)) f(c->slot_.index);
+        for (const auto& child : o.children()) ForEachFollower(*child, f);
+    }
+    void FindFollowers(const GameObject& o, BodyRec& b) const {
+        ForEachFollower(o, [&b](int c) {
+            if (b.followerCount >= 0 && b.followerCount < BodyRec::kFollowersKept)
+                b.followers[static_cast<size_t>(b.followerCount++)] = c;
+            else
+                b.followerCount = BodyRec::kFollowersWalked;
+        });
+    }
+    void Follow(const GameObject& o) {
+        ForEachFollower(o, [this](int c) { FollowCollider(c); });
     }
 
     // Most colliders are as the last step left them (the level, what stands still): the fields
-    // the step reads are compared here first, and only a collider that differs goes through the
-    // whole sync (which would change nothing for one that does not).
-    bool Unchanged(const ColliderRec& r, const GameObject& o) const {
-        return r.c->isTrigger == r.trigger && r.shape && r.c->Spec(r.scale) == r.spec && FilterOf(o) == r.filter;
+    // the step reads are compared first (in the pass's own loop, so one that is unchanged costs
+    // no call), and only a collider that differs goes through the whole sync (which would change
+    // nothing for one that does not).
+    bool Unchanged(ColliderRec& r, const GameObject& o) const {
+        return r.c->isTrigger == r.trigger && r.shape && SpecCurrent(r) && FilterCurrent(r, o);
     }
 
-    void SyncCollider(int i, bool stepStart) {
+    void SyncCollider(int i) {
         ColliderRec& r = colliders[static_cast<size_t>(i)];
         const GameObject& o = r.c->gameObject();
         const uint32_t chain = PoseVersion(o);
         const bool moved = chain != r.chain || r.c->center != r.center;
-        if (!moved && (!stepStart || Unchanged(r, o))) return;
-        if (!stepStart && r.loose && r.trigger) {
-            // The step moved a trigger: its swept motion begins where the first pass left it.
-            r.stepFrom = r.object->getWorldTransform();
-            sweepers.push_back(i);
-        }
-        // The pass after the step (following moved bodies) comes with no logic run since the first
-        // pass: only poses can differ, the fields are as that pass left them.
-        if (stepStart && r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
+        if (!moved && Unchanged(r, o)) return;
+        if (r.c->isTrigger != r.trigger && (r.loose || r.body >= 0)) {
             // Trigger and solid colliders sit differently (a body's shape must be solid).
             RemoveLoose(r);
             if (r.body >= 0) {
@@ -892,8 +1009,8 @@ struct PhysicsWorld::Impl {
         btTransform pose;
         const bool posed = moved && r.body < 0 && ShapePose(r, pose);
         r.chain = chain;
-        const Reshape reshaped = stepStart ? RefreshShape(r) : Reshape::kSame;
-        if (reshaped == Reshape::kRebuilt || (stepStart && FilterOf(o) != r.filter)) {
+        const Reshape reshaped = RefreshShape(r);
+        if (reshaped == Reshape::kRebuilt || !FilterCurrent(r, o)) {
             // Bullet reads the shape's class and the filter at insertion: re-insert.
             if (r.loose) {
                 RemoveLoose(r);
@@ -910,6 +1027,26 @@ struct PhysicsWorld::Impl {
                 world.Touched(*r.object);
             }
         }
+    }
+
+    // The pass after the step (following moved bodies) comes with no logic run since the first
+    // pass: only poses can differ, the fields are as that pass left them. A body's shape is posed
+    // by its body. A trigger the step moved farther than its own reach is also swept, from where
+    // the first pass left it (what the step did not move stayed put).
+    [[gnu::always_inline]] void FollowCollider(int i) {
+        ColliderRec& r = colliders[static_cast<size_t>(i)];
+        const uint32_t chain = PoseVersion(r.c->gameObject());
+        if (chain == r.chain && r.c->center == r.center) return;
+        r.chain = chain;
+        btTransform pose;
+        if (r.body >= 0 || !ShapePose(r, pose) || !r.loose) return;
+        btCollisionObject& o = *r.object;
+        if (r.trigger && (pose.getOrigin() - o.getWorldTransform().getOrigin()).length() > r.reach) {
+            r.stepFrom = o.getWorldTransform();
+            sweepers.push_back(i);
+        }
+        o.setWorldTransform(pose);
+        world.Touched(o);
     }
 
     // What is left of a velocity after dt under a drag (fraction lost per second): the last
@@ -938,16 +1075,22 @@ struct PhysicsWorld::Impl {
             pb.velocity_ *= linearDamping.Factor(pb.drag, dt);
             pb.angularVelocity_ *= angularDamping.Factor(pb.angularDrag, dt);
             Transform& t = pb.transform();
-            const float speed = glm::length(pb.angularVelocity_);
-            if (pb.velocity_ != Vec3(0.f) || speed > 0.f) movedBodies.push_back(&pb.gameObject());
-            if (pb.velocity_ != Vec3(0.f)) t.SetPosition(t.position() + pb.velocity_ * dt);
+            // Most points fly without turning: their zero spin needs no root taken.
+            const float speed = pb.angularVelocity_ == Vec3(0.f) ? 0.f : glm::length(pb.angularVelocity_);
+            if (pb.velocity_ != Vec3(0.f) || speed > 0.f) movedBodies.push_back(i);
+            if (pb.velocity_ != Vec3(0.f)) {
+                if (pb.gameObject().parent())
+                    t.SetPosition(t.position() + pb.velocity_ * dt);
+                else  // a scene root (every shot): its position is its local one
+                    t.SetLocalPosition(t.localPosition() + pb.velocity_ * dt);
+            }
             if (speed > 0.f)
                 t.SetRotation(glm::angleAxis(speed * kDegToRad * dt, pb.angularVelocity_ / speed) * t.rotation());
-            b.chain = PoseVersion(pb.gameObject());
         }
     }
 
     void WriteBack() {
+        if (world.DynamicBodies() == 0) return;  // most battles: only kinematic bodies and points
         for (int i : activeBodies) {
             BodyRec& b = bodies[static_cast<size_t>(i)];
             PhysicsBody& pb = *b.b;
@@ -958,7 +1101,7 @@ struct PhysicsWorld::Impl {
             Transform& tr = pb.transform();
             tr.SetRotation(rot);
             tr.SetPosition(Qm(t.getOrigin()) - rot * (s.c->center * s.scale));
-            movedBodies.push_back(&pb.gameObject());
+            movedBodies.push_back(i);
             b.chain = PoseVersion(pb.gameObject());
             PullVelocity(b);
         }
@@ -1004,16 +1147,13 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A trigger that moved farther than its own reach in the step also reports what it passed
-    // (what the step did not move stayed put).
+    // A trigger that moved farther than its own reach in the step (FollowCollider's) also reports
+    // what it passed.
     void SweepTriggers() {
         for (int i : sweepers) {
             ColliderRec& r = colliders[static_cast<size_t>(i)];
-            if (!r.loose || !r.trigger) continue;
-            const btTransform& to = r.object->getWorldTransform();
-            if ((to.getOrigin() - r.stepFrom.getOrigin()).length() <= r.reach) continue;
             sweepHits.clear();
-            queries.SweepAll(*r.object, r.stepFrom, to, sweepHits);
+            queries.SweepAll(*r.object, r.stepFrom, r.object->getWorldTransform(), sweepHits);
             for (const SweepHit& h : sweepHits) tracker.AddCrossing(i, h.collider, h.fraction);
         }
         sweepers.clear();
@@ -1108,7 +1248,10 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 
 const LayerMatrix& PhysicsWorld::layerMatrix() const { return impl_->matrix; }
 
-void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) { impl_->matrix = matrix; }
+void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) {
+    impl_->matrix = matrix;
+    impl_->MatrixChanged();
+}
 
 void PhysicsWorld::SetLayersMeet(int a, int b, bool meet) {
     if (!LayerMatrix::ValidLayer(a) || !LayerMatrix::ValidLayer(b)) {
@@ -1117,6 +1260,7 @@ void PhysicsWorld::SetLayersMeet(int a, int b, bool meet) {
         return;
     }
     impl_->matrix.Set(a, b, meet);
+    impl_->MatrixChanged();
 }
 
 SlideResult PhysicsWorld::MoveAndSlide(PhysicsBody& body, const Vec3& velocity, float dt, int maxSlides) {
@@ -1142,7 +1286,6 @@ SlideResult PhysicsWorld::MoveAndSlide(PhysicsBody& body, const Vec3& velocity, 
     if (!b.inWorld) {
         // A point body has no shape to stop it.
         if (motion != Vec3(0.f)) t.SetPosition(t.position() + motion);
-        b.chain = PoseVersion(body.gameObject());
         result.motion = motion;
         return result;
     }

@@ -8,6 +8,8 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
 
+    SphereCollider() { SpecReads(&radius, &radius + 1); }
+
     void visit(FieldVisitor& v) override;
     ShapeSpec Spec(const Vec3& worldScale) const override;
 };

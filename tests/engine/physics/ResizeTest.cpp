@@ -85,6 +85,41 @@ TEST_F(ResizeTest, ASizeFieldSetWithoutAMoveCountsFromTheNextStep) {
     }
 }
 
+// Each field a shape's size is made of, set by logic without a move, counts from the next step.
+TEST_F(ResizeTest, EverySizeFieldSetWithoutAMoveCountsFromTheNextStep) {
+    struct Case {
+        const char* name;
+        int kind;
+        void (*set)(GameObject& shape);
+        float left, top;  // where rays from -x and from above meet it after, from its centre
+    };
+    const Case cases[] = {
+        {"sphere radius", 0, [](GameObject& o) { o.GetComponent<SphereCollider>()->radius = 1.5f; }, -1.5f, 1.5f},
+        {"box width", 1, [](GameObject& o) { o.GetComponent<BoxCollider>()->size = {3, 1, 1}; }, -1.5f, 0.5f},
+        {"box height", 1, [](GameObject& o) { o.GetComponent<BoxCollider>()->size = {1, 3, 1}; }, -0.5f, 1.5f},
+        {"capsule height", 2, [](GameObject& o) { o.GetComponent<CapsuleCollider>()->height = 4.f; }, -2.f, 0.5f},
+        {"capsule radius", 2, [](GameObject& o) { o.GetComponent<CapsuleCollider>()->radius = 1.5f; }, -1.5f, 1.5f},
+        {"capsule direction", 2, [](GameObject& o) { o.GetComponent<CapsuleCollider>()->direction = 1; }, -0.5f, 1.f},
+        {"cylinder radius", 3, [](GameObject& o) { o.GetComponent<CylinderCollider>()->radius = 1.5f; }, -1.5f, 1.f},
+        {"cylinder height", 3, [](GameObject& o) { o.GetComponent<CylinderCollider>()->height = 4.f; }, -0.5f, 2.f},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (Holder holder : {kLoose, kKinematicBody}) {
+            SCOPED_TRACE(std::string(c.name) + (holder == kLoose ? " loose" : " on a body"));
+            const Vec3 base(30.f * static_cast<float>(n++), 0, 0);
+            GameObject& shape = Shape(c.kind, holder, base);
+            Steps(3);
+            c.set(shape);
+            Steps(1);
+            EXPECT_NEAR(NearestFromLeft(base), c.left, 0.02f);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(base + Vec3(0, 10, 0), {0, -1, 0}, hit));
+            EXPECT_NEAR(hit.point.y - base.y, c.top, 0.02f);
+        }
+    }
+}
+
 // A collider resized while out of play (a pooled monster returned mid-squash) comes back at the
 // size it has then.
 TEST_F(ResizeTest, ResizedWhileDisabledComesBackAtItsNewSize) {

@@ -420,6 +420,11 @@ TEST_F(TriggerTest, AStillColliderChangedWithoutAMoveIsMetAsChanged) {
         {"matrix row changed", [](GameObject&, GameObject&, GameObject&, PhysicsWorld& p) {
              p.SetLayersMeet(0, 0, false);
          }, true, false},
+        {"matrix replaced", [](GameObject&, GameObject&, GameObject&, PhysicsWorld& p) {
+             LayerMatrix apart;
+             apart.Set(0, 0, false);
+             p.SetLayerMatrix(apart);
+         }, true, false},
         {"made solid", [](GameObject& z, GameObject&, GameObject&, PhysicsWorld&) {
              z.GetComponent<BoxCollider>()->isTrigger = false;  // ball and zone are both solid now
          }, true, false},
@@ -478,6 +483,60 @@ TEST_F(TriggerTest, CollidersLongStillAreMetWhereLogicMovesThem) {
     Steps(1);
     EXPECT_EQ(Probe(far).events, (Events{"enter:wall"}));
     EXPECT_EQ(Probe(sensor).Count("exit:wall"), 1);
+}
+
+// The colliders carried by a flying point body follow it within the step through changes below
+// it mid-flight: riders added (more than a few), a rider taken off and destroyed, the body's own
+// collider switched off and on again. Every rider, as big as the carrier and beside it, meets
+// the box ahead at the carrier's steps (one posed only by the next step's pass would be a step late).
+TEST_F(TriggerTest, CollidersOnAFlyingBodyFollowItThroughChangesBelowIt) {
+    Box("box", {0, 0, 0}, {1, 1, 1});
+    GameObject& carrier = Shot("carrier", {-3, 0, 0}, 0.1f, {5, 0, 0});  // 0.1 a step
+    const auto addRider = [&](const std::string& name, float z) -> GameObject& {
+        GameObject& rider = world.CreateObject(name);
+        rider.SetParent(&carrier, false);
+        rider.transform().SetLocalPosition({0, 0, z});
+        auto& s = rider.AddComponent<SphereCollider>();
+        s.radius = 0.1f;
+        s.isTrigger = true;
+        rider.AddComponent<ContactProbe>();
+        return rider;
+    };
+    Steps(3);
+    std::vector<GameObject*> riders;
+    for (int i = 0; i < 6; ++i) riders.push_back(&addRider("rider" + std::to_string(i), 0.05f * static_cast<float>(i)));
+    Steps(2);
+    GameObject& leaving = addRider("leaving", 0.3f);
+    Steps(2);
+    world.DestroyImmediate(&leaving);
+    carrier.GetComponent<SphereCollider>()->SetEnabled(false);
+    Steps(2);
+    carrier.GetComponent<SphereCollider>()->SetEnabled(true);
+    // The step of each probe's first enter and first exit.
+    const auto firstStep = [](const ContactProbe& p, const std::string& e, std::vector<int>& at, int step) {
+        if (at.empty() && p.Count(e) > 0) at.push_back(step);
+    };
+    std::vector<std::vector<int>> enters(riders.size() + 1), exits(riders.size() + 1);
+    for (int step = 0; step < 50; ++step) {  // the carrier ends at x = 2.9, past the box
+        Steps(1);
+        for (size_t k = 0; k <= riders.size(); ++k) {
+            const ContactProbe& p = Probe(k == 0 ? carrier : *riders[k - 1]);
+            firstStep(p, "enter:box", enters[k], step);
+            firstStep(p, "exit:box", exits[k], step);
+        }
+    }
+    EXPECT_NEAR(carrier.transform().position().x, 2.9f, 1e-3f);
+    ASSERT_EQ(enters[0].size(), 1u);
+    ASSERT_EQ(exits[0].size(), 1u);
+    EXPECT_EQ(Probe(carrier).Count("enter:box"), 1);
+    EXPECT_EQ(Probe(carrier).Count("exit:box"), 1);
+    for (size_t k = 1; k <= riders.size(); ++k) {
+        SCOPED_TRACE(riders[k - 1]->name);
+        EXPECT_EQ(enters[k], enters[0]);
+        EXPECT_EQ(exits[k], exits[0]);
+        EXPECT_EQ(Probe(*riders[k - 1]).Count("enter:box"), 1);
+        EXPECT_EQ(Probe(*riders[k - 1]).Count("exit:box"), 1);
+    }
 }
 
 }  // namespace

@@ -40,9 +40,10 @@ constexpr int kFixedOptimiseShare = 1;
 }  // namespace
 
 struct LayeredBroadphase::Proxy : btDbvtProxy {
-    Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, int l, int k)
-        : btDbvtProxy(low, high, user, group, mask), layer(l), kind(k), filedCentre((low + high) / 2) {}
+    Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, int l, int k, Trees& t)
+        : btDbvtProxy(low, high, user, group, mask), layer(l), kind(k), trees(&t), filedCentre((low + high) / 2) {}
     int layer, kind;  // of its trees
+    Trees* trees;     // trees_[layer][kind]
     btVector3 filedCentre;  // of the box as given at its last filing (a trigger's, for its lead)
     unsigned filedPass = 0;
 };
@@ -94,8 +95,8 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     // The object's kind is set before it joins, and a change of kind joins it anew.
     const auto* o = static_cast<const btCollisionObject*>(userPtr);
     const int kind = !o->hasContactResponse() ? kTrigger : !o->isStaticOrKinematicObject() ? kDynamic : kFixedSolid;
-    auto* p = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask, layer, kind);
     Trees& t = trees_[layer][kind];
+    auto* p = new (btAlignedAlloc(sizeof(Proxy), 16)) Proxy(aabbMin, aabbMax, userPtr, group, mask, layer, kind, t);
     p->stage = stage_;
     p->filedPass = pass_;
     p->m_uniqueId = ++nextId_;
@@ -108,7 +109,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
 
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     auto* p = static_cast<Proxy*>(proxy);
-    Trees& t = trees_[p->layer][p->kind];
+    Trees& t = *p->trees;
     (p->stage == kStages ? t.fixed : t.moving).remove(p->leaf);
     ListRemove<btDbvtProxy>(p, t.stages[p->stage]);
     pairs_->removeOverlappingPairsContainingProxy(p, dispatcher);
@@ -121,7 +122,7 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher*) {
     auto* p = static_cast<Proxy*>(proxy);
-    Trees& t = trees_[p->layer][p->kind];
+    Trees& t = *p->trees;
     btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     const btDbvtVolume before = p->leaf->volume;
     // A moving object stays filed while its filed box holds the new one.
@@ -131,6 +132,7 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
     if (p->stage == kStages) {  // back among the moving
         t.fixed.remove(p->leaf);
         p->leaf = t.moving.insert(box, p);
+        Mark(p->layer, p->kind);
     } else if (refiled) {
         t.moving.update(p->leaf, box);
     }
@@ -143,6 +145,20 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
         needCleanup_ = true;
         Collide(*p, &before);
     }
+}
+
+void LayeredBroadphase::Keep(btBroadphaseProxy* proxy) {
+    auto* p = static_cast<Proxy*>(proxy);
+    if (p->stage == kStages) {  // settled among the fixed: it goes back, as setAabb takes it
+        const btVector3 low = p->m_aabbMin, high = p->m_aabbMax;
+        setAabb(p, low, high, nullptr);
+        return;
+    }
+    // The filed box holds the proxy's own (it was filed with that box or a larger one).
+    Trees& t = *p->trees;
+    ListRemove<btDbvtProxy>(p, t.stages[p->stage]);
+    p->stage = stage_;
+    ListAppend<btDbvtProxy>(p, t.stages[stage_]);
 }
 
 void LayeredBroadphase::Lead(Proxy& p, btDbvtVolume& box) const {
@@ -167,10 +183,11 @@ void LayeredBroadphase::Collide(Proxy& p, const btDbvtVolume* before) {
     });
 }
 
-void LayeredBroadphase::Mark(int layer, int kind) {
+inline void LayeredBroadphase::Mark(int layer, int kind) {
     const Trees& t = trees_[layer][kind];
     const uint64_t bit = uint64_t{1} << layer;
     used_[kind] = t.moving.m_root || t.fixed.m_root ? used_[kind] | bit : used_[kind] & ~bit;
+    busy_[kind] = t.moving.m_root || t.fixedLeft > 0 ? busy_[kind] | bit : busy_[kind] & ~bit;
 }
 
 void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -244,23 +261,29 @@ void LayeredBroadphase::RemoveParted(btDispatcher* dispatcher) {
 }
 
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    constexpr uint64_t kAllLayers = ~uint64_t{0};
-    ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) {
-        // Bullet's pass re-inserts one leaf; a tree of one leaf stays as it is, only the path
-        // the next pass takes moves on.
-        if (t.moving.m_leaves == 1)
-            ++t.moving.m_opath;
-        else if (t.moving.m_root)
-            t.moving.optimizeIncremental(1);
-        if (t.fixedLeft) {
-            const int count = 1 + t.fixed.m_leaves * kFixedOptimiseShare / 100;
-            t.fixed.optimizeIncremental(count);
-            t.fixedLeft = std::max(0, t.fixedLeft - count);
-        }
-    });
+    // Each set of trees is left alone by the others' work: one walk does it all, tree by tree,
+    // over the trees with work (the others would only be looked at).
     stage_ = (stage_ + 1) % kStages;
     ++pass_;
-    ForEachTrees(kAllLayers, kAllKinds, [&](Trees& t) { MoveToFixed(t); });
+    for (int kind = 0; kind < kKinds; ++kind) {
+        ForEachBit(busy_[kind], [&](int layer) {
+            Trees& t = trees_[layer][kind];
+            // Bullet's pass re-inserts one leaf; a tree of one leaf stays as it is, only the path
+            // the next pass takes moves on.
+            if (t.moving.m_leaves == 1)
+                ++t.moving.m_opath;
+            else if (t.moving.m_root)
+                t.moving.optimizeIncremental(1);
+            if (t.fixedLeft) {
+                const int count = 1 + t.fixed.m_leaves * kFixedOptimiseShare / 100;
+                t.fixed.optimizeIncremental(count);
+                t.fixedLeft = std::max(0, t.fixedLeft - count);
+            }
+            // Then what was not sent for the stages settles among the fixed.
+            if (t.stages[stage_]) MoveToFixed(t);
+            Mark(layer, kind);
+        });
+    }
     if (needCleanup_) RemoveParted(dispatcher);
     newPairs_ = 1;
     needCleanup_ = false;

@@ -52,6 +52,9 @@ public:
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    // setAabb with the proxy's own box (an object still inside its filed box): it only stays
+    // among the moving, without the box work.
+    void Keep(btBroadphaseProxy* proxy);
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
                  const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
@@ -81,8 +84,10 @@ private:
     // Adds the pairs of `p`'s box with every box it meets that `before` (its box as filed until
     // now, if any) did not.
     void Collide(Proxy& p, const btDbvtVolume* before);
-    // Notes whether the trees of `layer` and `kind` hold anything: queries and searches visit only those.
-    void Mark(int layer, int kind);
+    // Notes whether the trees of `layer` and `kind` hold anything (queries and searches visit
+    // only those) and whether a pass has work there (objects among the moving, which are all in
+    // the stage lists, or fixed-tree optimisation owed).
+    inline void Mark(int layer, int kind);  // defined (and only used) in the .cpp
     // Calls f(trees) for every non-empty set of trees of the given layers (bits) and kinds.
     template <class F>
     void ForEachTrees(uint64_t layers, unsigned kinds, F f);
@@ -94,6 +99,7 @@ private:
     btOverlappingPairCache* pairs_;
     Trees trees_[kShared + 1][kKinds];
     uint64_t used_[kKinds] = {};  // per kind, bit per layer whose trees hold an object
+    uint64_t busy_[kKinds] = {};  // per kind, bit per layer whose trees a pass has work in
     uint64_t queryLayers_ = ~uint64_t{0};
     unsigned queryKinds_ = kAllKinds;
     int stage_ = 0;
