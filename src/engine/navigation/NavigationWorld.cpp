@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,6 +149,18 @@ struct NavigationWorld::Impl {
     // The polygons the last FindPath started and ended on: the next query's ends are often on
     // them again (a hero asking its way every few frames), tried before a search.
     dtPolyRef lastStart = 0, lastEnd = 0;
+    // Where the last FindPath's ends were snapped, for the very same point and hint: a hero
+    // asking its way each step toward a monster that stands asks to the same point again (one
+    // off the mesh costs a wide search each time).
+    struct SnapMemo {
+        bool valid = false;
+        Vec3 p{0.f};
+        dtPolyRef hint = 0;
+        bool found = false;
+        dtPolyRef ref = 0;
+        Vec3 out{0.f};
+    };
+    SnapMemo startMemo, endMemo;
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
     static GeometryRec Snapshot(NavGeometry& g) {
@@ -196,6 +209,7 @@ struct NavigationWorld::Impl {
         dirty = false;
         lead = 0;
         lastStart = lastEnd = 0;
+        startMemo.valid = endMemo.valid = false;
         crowdFullLogged = false;
         static const NavMeshSettings defaults;
         const NavMeshSettings* found = World::Current().FindObjectOfType<NavMeshSettings>();
@@ -355,6 +369,20 @@ struct NavigationWorld::Impl {
             }
         }
         return false;
+    }
+
+    // Snap with the placement range, answered from `memo` when it was asked for the same point
+    // (bit for bit) with the same hint on this mesh.
+    bool SnapAgain(SnapMemo& memo, const Vec3& p, dtPolyRef hint, dtPolyRef& ref, Vec3& out) const {
+        if (!memo.valid || memo.hint != hint || std::memcmp(&memo.p, &p, sizeof p) != 0) {
+            memo.valid = true;
+            memo.p = p;
+            memo.hint = hint;
+            memo.found = Snap(p, placementRange, memo.ref, memo.out, hint);
+        }
+        ref = memo.ref;
+        out = memo.out;
+        return memo.found;
     }
 
     static dtCrowdAgentParams ParamsOf(const PathFollower& f) {
@@ -702,8 +730,8 @@ NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Ve
     if (!m.query) return PathStatus::NoNavMesh;
     dtPolyRef startRef, endRef;
     Vec3 start, end;
-    if (!m.Snap(from, m.placementRange, startRef, start, m.lastStart)) return PathStatus::StartOffMesh;
-    if (!m.Snap(to, m.placementRange, endRef, end, m.lastEnd)) return PathStatus::EndOffMesh;
+    if (!m.SnapAgain(m.startMemo, from, m.lastStart, startRef, start)) return PathStatus::StartOffMesh;
+    if (!m.SnapAgain(m.endMemo, to, m.lastEnd, endRef, end)) return PathStatus::EndOffMesh;
     m.lastStart = startRef;
     m.lastEnd = endRef;
     int npolys = 0;

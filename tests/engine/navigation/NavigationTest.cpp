@@ -795,6 +795,27 @@ TEST_F(NavigationTest, MeshVersionChangesExactlyWhenTheMeshIsRebuilt) {
     EXPECT_NE(elsewhere, second);
 }
 
+// The same ends asked for again are put on the mesh as it is now: a point inside the box is put
+// at the box's edge while the box stands, and where it is while the box is gone.
+TEST_F(NavigationTest, FindPathPutsTheSameEndsOnTheMeshAsItIsNow) {
+    const Vec3 from{0, 0, -6}, inBox{0.5f, 0, 0};
+    std::vector<Vec3> corners;
+    GameObject& box = *world.FindObject("box");
+    for (bool standing : {true, false, false, true, true}) {
+        SCOPED_TRACE(standing ? "box standing" : "box gone");
+        box.SetActive(standing);
+        ASSERT_EQ(nav().FindPath(from, inBox, corners), NavigationWorld::PathStatus::Complete);
+        ASSERT_GE(corners.size(), 2u);
+        EXPECT_LT(Flat(corners.front(), from), 0.05f);
+        if (standing) {
+            EXPECT_GT(Flat(corners.back(), inBox), 0.9f);
+        } else {
+            EXPECT_EQ(corners.size(), 2u);
+            EXPECT_LT(Flat(corners.back(), inBox), 0.05f);
+        }
+    }
+}
+
 TEST(NavigationEmptyScene, NoWalkableAreaIsLoggedAndAgentsStand) {
     LogCapture log;
     World world;
