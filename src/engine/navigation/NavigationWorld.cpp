@@ -104,6 +104,9 @@ struct NavigationWorld::Impl {
     struct FollowerRec {
         PathFollower* f = nullptr;
         int agent = -1;
+        // The crowd's record of that agent, while it has one: looked up once, not at every use
+        // (the crowd's accessors are calls into its library).
+        dtCrowdAgent* ag = nullptr;
         int active = -1;
         uint32_t pose = ~0u;
         Vec3 placed{0.f};        // where its object stood after the last write-back
@@ -181,6 +184,7 @@ struct NavigationWorld::Impl {
             --inCrowd;
         }
         r.agent = -1;
+        r.ag = nullptr;
         r.requested = false;
         r.gliding = false;
         r.f->onMesh_ = false;
@@ -322,7 +326,10 @@ struct NavigationWorld::Impl {
         }
         for (int i : activeFollowers) {
             FollowerRec& r = followers[static_cast<size_t>(i)];
-            if (r.agent >= 0) r.agent = moved[static_cast<size_t>(r.agent)];
+            if (r.agent >= 0) {
+                r.agent = moved[static_cast<size_t>(r.agent)];
+                r.ag = bigger->getEditableAgent(r.agent);
+            }
         }
         crowd = std::move(bigger);
         return true;
@@ -438,6 +445,7 @@ struct NavigationWorld::Impl {
             Report(r, "the crowd could not take it; it stands still");
             return false;
         }
+        r.ag = crowd->getEditableAgent(r.agent);
         ++inCrowd;
         r.problemLogged = false;
         r.requested = false;
@@ -448,8 +456,7 @@ struct NavigationWorld::Impl {
 
     void Stop(FollowerRec& r) {
         crowd->resetMoveTarget(r.agent);
-        dtCrowdAgent* ag = crowd->getEditableAgent(r.agent);
-        for (float* v : {ag->vel, ag->dvel, ag->nvel}) v[0] = v[1] = v[2] = 0.f;
+        for (float* v : {r.ag->vel, r.ag->dvel, r.ag->nvel}) v[0] = v[1] = v[2] = 0.f;
         r.requested = false;
         r.gliding = false;  // its object goes to where it stops at once
     }
@@ -472,7 +479,7 @@ struct NavigationWorld::Impl {
     // Moves the end of the current path to the follower's destination, a short way from the
     // planned one. False while the crowd is still planning (the caller tries again next step).
     bool Follow(FollowerRec& r) {
-        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        dtCrowdAgent& ag = *r.ag;
         if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
         dtPolyRef ref;
         Vec3 at;
@@ -498,7 +505,7 @@ struct NavigationWorld::Impl {
     // takes in the polygons walked over); false when the object is farther than the agent's
     // radius from where that walk ends (a teleport, or a push past a wall).
     bool TakePosition(FollowerRec& r) {
-        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        dtCrowdAgent& ag = *r.ag;
         const Vec3 p = r.f->transform().position();
         if (p.x == ag.npos[0] && p.z == ag.npos[2]) return true;
         ag.corridor.movePosition(&p.x, query.get(), &filter);
@@ -517,7 +524,7 @@ struct NavigationWorld::Impl {
         if (!TakePosition(r)) {
             // Pushed off the mesh (into a wall, past an edge): re-placed, it would stand at the
             // mesh's nearest point; if the walk ended there, it stands there already.
-            dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+            dtCrowdAgent& ag = *r.ag;
             const Vec3 at = V(ag.corridor.getPos());
             dtPolyRef ref;
             Vec3 nearest;
@@ -552,7 +559,7 @@ struct NavigationWorld::Impl {
     // True when the crowd step has work for the agent: it walks, or its path is being planned
     // (the crowd plans paths of agents standing this step too).
     bool PrepareStep(FollowerRec& r) {
-        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        dtCrowdAgent& ag = *r.ag;
         const bool walking = r.requested && r.applied.maxSpeed > 0.f && !std::exchange(r.displaced, false);
         if (!walking && ag.state == DT_CROWDAGENT_STATE_WALKING)
             for (float* v : {ag.vel, ag.dvel, ag.nvel}) v[0] = v[1] = v[2] = 0.f;
@@ -596,7 +603,7 @@ struct NavigationWorld::Impl {
         const bool changed = std::exchange(f.destinationDirty_, false);
         const bool forced = std::exchange(f.repath_, false);
         if (changed) {
-            const Vec3 here = V(crowd->getAgent(r.agent)->npos);
+            const Vec3 here = V(r.ag->npos);
             f.reached_ = Flat(here, f.destination_) <= f.endReachedDistance;
             // Already there: nothing to plan and nothing left to walk (the distance left is
             // measured to the last snapped target).
@@ -627,7 +634,7 @@ struct NavigationWorld::Impl {
 
     void WriteBack(FollowerRec& r) {
         PathFollower& f = *r.f;
-        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        dtCrowdAgent& ag = *r.ag;
         Transform& t = f.transform();
         // A walker's object takes its share of the crowd's last step (see kSteeringPeriod).
         const Vec3 to = V(ag.npos);
@@ -685,7 +692,7 @@ void NavigationWorld::FixedStep(float step) {
         if (r.agent < 0) continue;
         work |= m.PrepareStep(r);
         if (steer) {
-            const dtCrowdAgent& ag = *m.crowd->getAgent(r.agent);
+            const dtCrowdAgent& ag = *r.ag;
             r.gliding = r.f->updatePosition && ag.state == DT_CROWDAGENT_STATE_WALKING;
             r.from = V(ag.npos);
         }
@@ -786,6 +793,7 @@ void NavigationWorld::Register(PathFollower& f) {
     r.active = static_cast<int>(m.activeFollowers.size());
     m.activeFollowers.push_back(f.slot_.index);
     r.agent = -1;
+    r.ag = nullptr;
     r.requested = false;
 }
 
