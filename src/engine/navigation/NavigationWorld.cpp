@@ -124,6 +124,12 @@ struct NavigationWorld::Impl {
         bool facing = false;
         Vec3 faced{0.f};
         uint32_t turnedPose = ~0u;
+        // The rotation last worked out for facing `lookFlat` (if `looked`): logic turning the
+        // object between two steps (an attacker facing its target) is turned back to the same
+        // travel direction without working it out again.
+        bool looked = false;
+        Vec3 lookFlat{0.f};
+        Quat look{1.f, 0.f, 0.f, 0.f};
         dtCrowdAgentParams applied{};
     };
 
@@ -663,13 +669,24 @@ struct NavigationWorld::Impl {
         // Turned to the same travel direction as at the last step and not moved since, the
         // object faces it already (a glide's second step keeps the crowd's velocity).
         const bool turned = r.facing && PoseVersion(f.gameObject()) == r.turnedPose;
-        if (f.updatePosition && pos != t.position()) t.SetPosition(pos);
+        // Its own rotation does not move the object: read once unless it is put elsewhere.
+        r.placed = t.position();
+        if (f.updatePosition && pos != r.placed) {
+            t.SetPosition(pos);
+            r.placed = t.position();
+        }
         const Vec3 flat(f.velocity_.x, 0.f, f.velocity_.z);
         r.facing = f.updateRotation && glm::length(flat) > 0.1f;
-        if (r.facing && !(turned && flat == r.faced)) t.SetRotation(LookRotation(flat));
+        if (r.facing && !(turned && flat == r.faced)) {
+            if (!r.looked || std::memcmp(&flat, &r.lookFlat, sizeof flat) != 0) {
+                r.look = LookRotation(flat);
+                r.lookFlat = flat;
+                r.looked = true;
+            }
+            t.SetRotation(r.look);
+        }
         r.faced = flat;
         r.pose = r.turnedPose = PoseVersion(f.gameObject());
-        r.placed = t.position();
     }
 };
 

@@ -533,6 +533,29 @@ TEST_F(NavigationTest, UpdateRotationTurnsTheAgentToItsTravelOrLeavesItAlone) {
     }
 }
 
+// Logic turning a walker between steps (an attacker facing its target) has it face its travel
+// again after each step, as the way turns round the box.
+TEST_F(NavigationTest, WalkerTurnedByLogicFacesItsTravelAgainAfterEachStep) {
+    PathFollower& f = Agent("a", {0, 0, -6});
+    f.SetDestination({0, 0, 6});
+    int checked = 0;
+    Vec3 first(0.f);
+    float widest = 1.f;  // the least cosine between the first direction of travel and a later one
+    for (int i = 0; i < 300 && !f.reachedDestination(); ++i) {
+        f.transform().SetRotation(glm::angleAxis(0.7f * static_cast<float>(i), Vec3(0, 1, 0)));
+        Steps(1);
+        const Vec3 flat(f.velocity().x, 0.f, f.velocity().z);
+        if (glm::length(flat) <= 0.1f) continue;
+        const Vec3 travel = glm::normalize(flat);
+        EXPECT_GT(glm::dot(f.transform().rotation() * Vec3(0, 0, 1), travel), 0.999f) << "step " << i;
+        if (checked++ == 0) first = travel;
+        widest = std::min(widest, glm::dot(first, travel));
+    }
+    EXPECT_TRUE(f.reachedDestination());
+    EXPECT_GT(checked, 50);
+    EXPECT_LT(widest, 0.9f) << "the way turns round the box";
+}
+
 TEST_F(NavigationTest, RepathPlansAgainEvenForTheSameDestination) {
     PathFollower& f = Agent("a", {-6, 0, -6});
     f.SetDestination({6, 0, -6});
