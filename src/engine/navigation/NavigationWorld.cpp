@@ -95,6 +95,14 @@ struct QueryDeleter {
 }  // namespace
 
 struct NavigationWorld::Impl {
+    // The follower's settings an agent's parameters are made from: while they stay, so do the
+    // parameters (compared at every step, cheaper than making the parameters anew).
+    struct Knobs {
+        float radius, height, acceleration, maxSpeed;
+        bool avoidance;
+        PathFollower::AvoidanceQuality quality;
+        bool operator==(const Knobs&) const = default;
+    };
     struct GeometryRec {
         NavGeometry* g;
         uint32_t pose;
@@ -131,6 +139,7 @@ struct NavigationWorld::Impl {
         Vec3 lookFlat{0.f};
         Quat look{1.f, 0.f, 0.f, 0.f};
         dtCrowdAgentParams applied{};
+        Knobs knobs{};  // what `applied` was made from
     };
 
     std::vector<GeometryRec> geometry;
@@ -398,6 +407,10 @@ struct NavigationWorld::Impl {
         return memo.found;
     }
 
+    static Knobs KnobsOf(const PathFollower& f) {
+        return {f.radius, f.height, f.acceleration, f.maxSpeed, f.avoidance, f.avoidanceQuality};
+    }
+
     static dtCrowdAgentParams ParamsOf(const PathFollower& f) {
         dtCrowdAgentParams p{};
         p.radius = std::max(f.radius, kMinAgentSize);
@@ -446,6 +459,7 @@ struct NavigationWorld::Impl {
             return false;
         }
         r.applied = ParamsOf(f);
+        r.knobs = KnobsOf(f);
         r.agent = crowd->addAgent(&at.x, &r.applied);
         if (r.agent < 0) {
             Report(r, "the crowd could not take it; it stands still");
@@ -596,10 +610,13 @@ struct NavigationWorld::Impl {
             if (f.updatePosition ? Moved(r) && !Displace(r) : !TakePosition(r)) Leave(r);
         }
         if (r.agent < 0 && !Join(r)) return;
-        const dtCrowdAgentParams p = ParamsOf(f);
-        if (!Same(p, r.applied)) {
-            r.applied = p;
-            crowd->updateAgentParameters(r.agent, &p);
+        if (const Knobs k = KnobsOf(f); !(k == r.knobs)) {
+            r.knobs = k;
+            const dtCrowdAgentParams p = ParamsOf(f);
+            if (!Same(p, r.applied)) {
+                r.applied = p;
+                crowd->updateAgentParameters(r.agent, &p);
+            }
         }
         if (!f.canMove || !f.hasDestination_) {
             // A destination set meanwhile waits until the follower may move again.

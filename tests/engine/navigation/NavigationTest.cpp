@@ -194,6 +194,31 @@ TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
     }
 }
 
+// Settings changed after an agent joined the crowd are its settings from the next step on.
+TEST_F(NavigationTest, SettingsChangedAfterJoiningTakeEffect) {
+    // No acceleration: it cannot start.
+    PathFollower& still = Agent("still", {-6, 0, -6});
+    Steps(3);
+    still.acceleration = 0.f;
+    still.SetDestination({6, 0, -6});
+    Steps(20);
+    EXPECT_LT(Flat(still.transform().position(), {-6, 0, -6}), 1e-3f);
+    world.DestroyImmediate(&still.gameObject());
+    // A wider stander keeps a walker farther off.
+    PathFollower& stander = Agent("stander", {0, 0, -6});
+    PathFollower& walker = Agent("walker", {-6, 0, -6});
+    Steps(3);
+    stander.radius = 1.5f;
+    walker.SetDestination({0, 0, -6});
+    float closest = 100.f;
+    for (int i = 0; i < 200; ++i) {
+        Steps(1);
+        closest = std::min(closest, Flat(walker.transform().position(), stander.transform().position()));
+    }
+    EXPECT_GE(closest, stander.radius + walker.radius - 0.1f);
+    EXPECT_LT(closest, stander.radius + walker.radius + 0.6f) << "it got there";
+}
+
 // Every avoidance quality unlocks a head-on pair and goes round the box; the better ones try
 // more velocities for it.
 class AvoidanceQualityTest : public NavigationTest,
