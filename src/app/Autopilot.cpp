@@ -194,6 +194,7 @@ void Autopilot::CollectDangers() {
 }
 
 bool Autopilot::Evade(PlayerActor& hero) {
+    if (_dangers.empty()) return false;  // most frames: nothing to step out of
     const qm::Vec3 p = hero.transform().position();
     qm::Vec3 out(0.f);
     for (const Danger& d : _dangers) out += WayOut(d, p, kDangerMargin);
