@@ -167,18 +167,20 @@ struct NavigationWorld::Impl {
     // The polygons the last FindPath started and ended on: the next query's ends are often on
     // them again (a hero asking its way every few frames), tried before a search.
     dtPolyRef lastStart = 0, lastEnd = 0;
-    // Where the last FindPath's ends were snapped, for the very same point and hint: a hero
+    // The last answers of Snap, for the very same point, range and hint on this mesh: a hero
     // asking its way each step toward a monster that stands asks to the same point again (one
-    // off the mesh costs a wide search each time).
+    // off the mesh costs a wide search each time), and followers chasing one target snap the
+    // same destination one after the other. One for each end of FindPath, one for the rest.
     struct SnapMemo {
         bool valid = false;
         Vec3 p{0.f};
+        float range = 0.f;
         dtPolyRef hint = 0;
         bool found = false;
         dtPolyRef ref = 0;
         Vec3 out{0.f};
     };
-    SnapMemo startMemo, endMemo;
+    mutable SnapMemo startMemo, endMemo, snapMemo;
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
     static GeometryRec Snapshot(NavGeometry& g) {
@@ -228,7 +230,7 @@ struct NavigationWorld::Impl {
         dirty = false;
         lead = 0;
         lastStart = lastEnd = 0;
-        startMemo.valid = endMemo.valid = false;
+        startMemo.valid = endMemo.valid = snapMemo.valid = false;
         crowdFullLogged = false;
         static const NavMeshSettings defaults;
         const NavMeshSettings* found = World::Current().FindObjectOfType<NavMeshSettings>();
@@ -393,14 +395,15 @@ struct NavigationWorld::Impl {
         return false;
     }
 
-    // Snap with the placement range, answered from `memo` when it was asked for the same point
-    // (bit for bit) with the same hint on this mesh.
-    bool SnapAgain(SnapMemo& memo, const Vec3& p, dtPolyRef hint, dtPolyRef& ref, Vec3& out) const {
-        if (!memo.valid || memo.hint != hint || std::memcmp(&memo.p, &p, sizeof p) != 0) {
+    // Snap, answered from `memo` when it was asked for the same point (bit for bit), range and
+    // hint on this mesh.
+    bool SnapAgain(SnapMemo& memo, const Vec3& p, float range, dtPolyRef& ref, Vec3& out, dtPolyRef hint = 0) const {
+        if (!memo.valid || memo.hint != hint || memo.range != range || std::memcmp(&memo.p, &p, sizeof p) != 0) {
             memo.valid = true;
             memo.p = p;
+            memo.range = range;
             memo.hint = hint;
-            memo.found = Snap(p, placementRange, memo.ref, memo.out, hint);
+            memo.found = Snap(p, range, memo.ref, memo.out, hint);
         }
         ref = memo.ref;
         out = memo.out;
@@ -442,7 +445,7 @@ struct NavigationWorld::Impl {
         PathFollower& f = *r.f;
         dtPolyRef ref;
         Vec3 at;
-        if (!Snap(f.transform().position(), placementRange, ref, at)) {
+        if (!SnapAgain(snapMemo, f.transform().position(), placementRange, ref, at)) {
             Report(r, "no nav mesh within " + std::to_string(placementRange) + " units; it stands still");
             return false;
         }
@@ -485,7 +488,7 @@ struct NavigationWorld::Impl {
         const Vec3 goal = r.f->destination_;
         dtPolyRef ref;
         Vec3 at;
-        if (!Snap(goal, placementRange, ref, at)) {
+        if (!SnapAgain(snapMemo, goal, placementRange, ref, at)) {
             Report(r, "its destination is not within " + std::to_string(placementRange) + " units of the nav mesh");
             return;
         }
@@ -503,7 +506,7 @@ struct NavigationWorld::Impl {
         if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
         dtPolyRef ref;
         Vec3 at;
-        if (!Snap(r.f->destination_, placementRange, ref, at, ag.corridor.getLastPoly())) {
+        if (!SnapAgain(snapMemo, r.f->destination_, placementRange, ref, at, ag.corridor.getLastPoly())) {
             Request(r);  // reports it
             return true;
         }
@@ -548,7 +551,7 @@ struct NavigationWorld::Impl {
             const Vec3 at = V(ag.corridor.getPos());
             dtPolyRef ref;
             Vec3 nearest;
-            if (!Snap(r.f->transform().position(), placementRange, ref, nearest) || Flat(at, nearest) > kSamePlace)
+            if (!SnapAgain(snapMemo, r.f->transform().position(), placementRange, ref, nearest) || Flat(at, nearest) > kSamePlace)
                 return false;
             std::copy(&at.x, &at.x + 3, ag.npos);
         }
@@ -761,7 +764,7 @@ bool NavigationWorld::SamplePosition(const Vec3& p, float range, Vec3& out) {
     Impl& m = *impl_;
     if (m.dirty || m.GeometryChanged()) m.Build();
     dtPolyRef ref;
-    return m.query && m.Snap(p, range, ref, out);
+    return m.query && m.SnapAgain(m.snapMemo, p, range, ref, out);
 }
 
 NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
@@ -771,8 +774,8 @@ NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Ve
     if (!m.query) return PathStatus::NoNavMesh;
     dtPolyRef startRef, endRef;
     Vec3 start, end;
-    if (!m.SnapAgain(m.startMemo, from, m.lastStart, startRef, start)) return PathStatus::StartOffMesh;
-    if (!m.SnapAgain(m.endMemo, to, m.lastEnd, endRef, end)) return PathStatus::EndOffMesh;
+    if (!m.SnapAgain(m.startMemo, from, m.placementRange, startRef, start, m.lastStart)) return PathStatus::StartOffMesh;
+    if (!m.SnapAgain(m.endMemo, to, m.placementRange, endRef, end, m.lastEnd)) return PathStatus::EndOffMesh;
     m.lastStart = startRef;
     m.lastEnd = endRef;
     int npolys = 0;

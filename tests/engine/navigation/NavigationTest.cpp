@@ -864,6 +864,28 @@ TEST_F(NavigationTest, FindPathPutsTheSameEndsOnTheMeshAsItIsNow) {
     }
 }
 
+// So is a point sampled again: the same answer while the mesh stays, the new mesh's after it
+// changed, and for the range asked.
+TEST_F(NavigationTest, SamplePositionAnswersForTheMeshAsItIsNow) {
+    const Vec3 inBox{0.5f, 0, 0};
+    GameObject& box = *world.FindObject("box");
+    Vec3 at(0.f);
+    auto expectInBox = [&](bool standing) {
+        ASSERT_TRUE(nav().SamplePosition(inBox, 5.f, at));
+        if (standing) EXPECT_GT(Flat(at, inBox), 0.9f);
+        else EXPECT_LT(Flat(at, inBox), 0.05f);
+    };
+    for (bool standing : {true, true, false, false, true}) {
+        SCOPED_TRACE(standing ? "box standing" : "box gone");
+        box.SetActive(standing);
+        expectInBox(standing);
+        // Under the box's middle, nothing is within 0.2.
+        EXPECT_EQ(nav().SamplePosition({0, 0, 0}, 0.2f, at), !standing);
+        EXPECT_TRUE(nav().SamplePosition({0, 0, 0}, 5.f, at));
+        expectInBox(standing);
+    }
+}
+
 TEST(NavigationEmptyScene, NoWalkableAreaIsLoggedAndAgentsStand) {
     LogCapture log;
     World world;
