@@ -108,6 +108,7 @@ struct NavigationWorld::Impl {
         uint32_t pose;
         Vec3 center, size;
         int area;
+        bool unordered;  // center or size holds a NaN: never the same again
     };
     struct FollowerRec {
         PathFollower* f = nullptr;
@@ -184,13 +185,20 @@ struct NavigationWorld::Impl {
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
     static GeometryRec Snapshot(NavGeometry& g) {
-        return {&g, PoseVersion(g.gameObject()), g.center, g.size, static_cast<int>(g.area)};
+        const auto nan = [](const Vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); };
+        return {&g, PoseVersion(g.gameObject()), g.center, g.size, static_cast<int>(g.area), nan(g.center) || nan(g.size)};
     }
 
+    // Checked at every step and every query, for every geometry: the same bits as at the build
+    // are the same numbers (the snapshot holds no NaN), and only other bits (0 for -0, or a
+    // change) are compared as numbers.
     bool GeometryChanged() const {
         for (const GeometryRec& r : geometry) {
-            const GeometryRec now = Snapshot(*r.g);
-            if (now.pose != r.pose || now.center != r.center || now.size != r.size || now.area != r.area) return true;
+            const NavGeometry& g = *r.g;
+            if (r.unordered || PoseVersion(g.gameObject()) != r.pose || static_cast<int>(g.area) != r.area) return true;
+            if (std::memcmp(&g.center, &r.center, sizeof r.center) == 0 && std::memcmp(&g.size, &r.size, sizeof r.size) == 0)
+                continue;
+            if (g.center != r.center || g.size != r.size) return true;
         }
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -841,6 +842,41 @@ TEST_F(NavigationTest, MeshVersionChangesExactlyWhenTheMeshIsRebuilt) {
     const uint64_t elsewhere = other.GetSystem<NavigationWorld>().MeshVersion();
     EXPECT_NE(elsewhere, first);
     EXPECT_NE(elsewhere, second);
+}
+
+// Every change of a geometry's box rebuilds the mesh before the next query; setting a box to what
+// it is (or 0 to -0) does not.
+TEST_F(NavigationTest, MeshIsRebuiltForEachKindOfGeometryChangeAndOnlyThen) {
+    struct Case {
+        const char* name;
+        std::function<void(NavGeometry&)> change;
+        bool rebuilds;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [](NavGeometry& g) { g.transform().SetPosition(g.transform().position() + Vec3(0, 0, 1)); }, true},
+        {"turned", [](NavGeometry& g) { g.transform().SetRotation(glm::angleAxis(0.5f, Vec3(0, 1, 0))); }, true},
+        {"center x", [](NavGeometry& g) { g.center.x += 0.5f; }, true},
+        {"center z", [](NavGeometry& g) { g.center.z += 0.5f; }, true},
+        {"size x", [](NavGeometry& g) { g.size.x += 1.f; }, true},
+        {"size z", [](NavGeometry& g) { g.size.z += 1.f; }, true},
+        {"area", [](NavGeometry& g) { g.area = NavGeometry::Walkable; }, true},
+        {"the same", [](NavGeometry& g) { g.size = Vec3(g.size.x, g.size.y, g.size.z); }, false},
+        {"minus zero", [](NavGeometry& g) { g.center = Vec3(-0.f, -0.f, -0.f); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavGeometry& box = *world.FindObject("box")->GetComponent<NavGeometry>();
+        const uint64_t before = nav().MeshVersion();
+        c.change(box);
+        EXPECT_EQ(nav().MeshVersion() != before, c.rebuilds);
+        EXPECT_EQ(nav().MeshVersion() != before, c.rebuilds) << "asked again";
+        world.DestroyImmediate(world.FindObject("box"));
+        GameObject& fresh = world.CreateObject("box");
+        fresh.transform().SetPosition({0, 1, 0});
+        auto& o = fresh.AddComponent<NavGeometry>();
+        o.area = NavGeometry::Obstacle;
+        o.size = {6, 2, 2};
+    }
 }
 
 // The same ends asked for again are put on the mesh as it is now: a point inside the box is put
