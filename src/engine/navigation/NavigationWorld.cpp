@@ -95,13 +95,16 @@ struct QueryDeleter {
 }  // namespace
 
 struct NavigationWorld::Impl {
-    // The follower's settings an agent's parameters are made from: while they stay, so do the
-    // parameters (compared at every step, cheaper than making the parameters anew).
+    // The follower's settings an agent's parameters are made from: while their bits stay, so do
+    // the parameters' (compared at every step, cheaper than making the parameters anew).
     struct Knobs {
-        float radius, height, acceleration, maxSpeed;
+        std::array<float, 4> sizes;  // radius, height, acceleration, maxSpeed
         bool avoidance;
         PathFollower::AvoidanceQuality quality;
-        bool operator==(const Knobs&) const = default;
+        bool Same(const Knobs& o) const {
+            return std::memcmp(sizes.data(), o.sizes.data(), sizeof sizes) == 0 && avoidance == o.avoidance &&
+                   quality == o.quality;
+        }
     };
     struct GeometryRec {
         NavGeometry* g;
@@ -419,7 +422,7 @@ struct NavigationWorld::Impl {
     }
 
     static Knobs KnobsOf(const PathFollower& f) {
-        return {f.radius, f.height, f.acceleration, f.maxSpeed, f.avoidance, f.avoidanceQuality};
+        return {{f.radius, f.height, f.acceleration, f.maxSpeed}, f.avoidance, f.avoidanceQuality};
     }
 
     static dtCrowdAgentParams ParamsOf(const PathFollower& f) {
@@ -621,7 +624,7 @@ struct NavigationWorld::Impl {
             if (f.updatePosition ? Moved(r) && !Displace(r) : !TakePosition(r)) Leave(r);
         }
         if (r.agent < 0 && !Join(r)) return;
-        if (const Knobs k = KnobsOf(f); !(k == r.knobs)) {
+        if (const Knobs k = KnobsOf(f); !k.Same(r.knobs)) {
             r.knobs = k;
             const dtCrowdAgentParams p = ParamsOf(f);
             if (!Same(p, r.applied)) {
