@@ -194,6 +194,7 @@ void Autopilot::CollectDangers() {
 }
 
 bool Autopilot::Evade(PlayerActor& hero) {
+    if (_dangers.empty()) return false;  // most frames: nothing to step out of
     const qm::Vec3 p = hero.transform().position();
     qm::Vec3 out(0.f);
     for (const Danger& d : _dangers) out += WayOut(d, p, kDangerMargin);
@@ -301,9 +302,17 @@ qm::Vec3 Autopilot::WayTo(qm::Vec3 from, qm::Vec3 goal) {
 }
 
 void Autopilot::Steer(qm::Vec3 worldDirection) {
-    // The hero reads the stick against the camera's level forward and right.
+    // The hero reads the stick against the camera's level forward and right. The camera follows
+    // the hero but seldom turns: its level forward is worked out again only when it turned.
     const qm::Camera* camera = qm::Camera::main();
-    const qm::Vec3 forward = Unit(Level(camera ? camera->transform().forward() : qm::kForward));
+    const qm::Quat turn = camera ? camera->transform().rotation() : qm::Quat(1.f, 0.f, 0.f, 0.f);
+    if (!_forwardKnown || _forwardOfCamera != (camera != nullptr) || std::memcmp(&turn, &_forwardTurn, sizeof turn) != 0) {
+        _forward = Unit(Level(camera ? camera->transform().forward() : qm::kForward));
+        _forwardKnown = true;
+        _forwardOfCamera = camera != nullptr;
+        _forwardTurn = turn;
+    }
+    const qm::Vec3 forward = _forward;
     const qm::Vec3 right(forward.z, 0.f, -forward.x);
     qm::Input::System().GamepadStick(qm::Vec2(glm::dot(worldDirection, right), glm::dot(worldDirection, forward)));
 }

@@ -81,6 +81,12 @@ private:
     qm::Vec3 _way{0.f};
     bool _wayKnown = false;
     float _sinceGuideScan = 1e9f;              // look at once
+    // Steer's level forward of the camera (a camera's forward is its rotation's alone), for the
+    // rotation it was worked out from, or the world's when there was no camera.
+    bool _forwardKnown = false;
+    bool _forwardOfCamera = false;
+    qm::Quat _forwardTurn{1.f, 0.f, 0.f, 0.f};
+    qm::Vec3 _forward{0.f};
     std::string _held;  // the key pressed last frame, released this one
     float _sinceSwitch = 0.f;
     bool _holding = false;  // standing to attack: keeps standing until the target drifts well away

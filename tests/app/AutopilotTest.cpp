@@ -18,7 +18,10 @@
 #include "core/EffectPool.h"
 #include "core/VfxEffect.h"
 #include "abilities/SelectCell.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
 #include "engine/scene/Time.h"
 #include "support/BattleFixture.h"
 #include "units/EnemyActor.h"
@@ -210,6 +213,38 @@ TEST_F(AutopilotBattleTest, WalksRoundThePillarToAMonsterBehindIt) {
     EXPECT_TRUE(RunUntil([&] { return apart() <= reach; }, 6.f)) << "still " << apart() << " apart, hero at "
                                                                  << hero->transform().position().x << ", "
                                                                  << hero->transform().position().z;
+}
+
+// The pilot reads its way against the camera as it faces now: turned round, the same way is the
+// stick pushed the other way.
+TEST_F(AutopilotBattleTest, PushesTheStickByTheCameraAsItFacesNow) {
+    world.CreateObject("Autopilot").AddComponent<Autopilot>();
+    RunFrames(1);
+    ASSERT_TRUE(manager->_monster.empty()) << "the first wave comes later";
+    Actor* monster = ActorPool::Instance()->RentalObject("Goblin");
+    ASSERT_NE(monster, nullptr);
+    monster->transform().SetPosition(qm::Vec3(-8.f, 0.1f, -6.f));
+    monster->DieEventHandler.Set(manager, &ActorManager::OnDieEventHandler);
+    monster->InitActor();
+    monster->_attackRange = 30.f;  // it swings where it stands, never coming closer
+    monster->_isImmortal = true;
+    manager->_monster.emplace_back(monster);
+    PlayerActor* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    hero->transform().SetPosition(qm::Vec3(6.f, 0.1f, -6.f));
+    RunFrames(10);
+    const qm::Joystick* stick = qm::Input::GetJoystick("Movement");
+    ASSERT_NE(stick, nullptr);
+    const qm::Vec2 before = stick->Axes();
+    ASSERT_GT(qm::Magnitude(qm::Vec3(before.x, before.y, 0.f)), 0.5f) << "under way";
+    // The camera turned round, and the rig it follows with it (so it stays turned).
+    const qm::Quat round = glm::angleAxis(glm::pi<float>(), qm::Vec3(0, 1, 0));
+    for (qm::Transform* t : {&world.FindObject("FollowCamera")->transform(), &qm::Camera::main()->transform()})
+        t->SetRotation(round * t->rotation());
+    RunFrames(2);
+    const qm::Vec2 after = stick->Axes();
+    EXPECT_LT(glm::dot(glm::normalize(before), glm::normalize(after)), -0.9f)
+        << before.x << ", " << before.y << " then " << after.x << ", " << after.y;
 }
 
 // Runs to the first level-up, lets a pilot with `policy` pick, and checks the pick is the card

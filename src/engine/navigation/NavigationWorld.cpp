@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,15 +95,30 @@ struct QueryDeleter {
 }  // namespace
 
 struct NavigationWorld::Impl {
+    // The follower's settings an agent's parameters are made from: while their bits stay, so do
+    // the parameters' (compared at every step, cheaper than making the parameters anew).
+    struct Knobs {
+        std::array<float, 4> sizes;  // radius, height, acceleration, maxSpeed
+        bool avoidance;
+        PathFollower::AvoidanceQuality quality;
+        bool Same(const Knobs& o) const {
+            return std::memcmp(sizes.data(), o.sizes.data(), sizeof sizes) == 0 && avoidance == o.avoidance &&
+                   quality == o.quality;
+        }
+    };
     struct GeometryRec {
         NavGeometry* g;
         uint32_t pose;
         Vec3 center, size;
         int area;
+        bool unordered;  // center or size holds a NaN: never the same again
     };
     struct FollowerRec {
         PathFollower* f = nullptr;
         int agent = -1;
+        // The crowd's record of that agent, while it has one: looked up once, not at every use
+        // (the crowd's accessors are calls into its library).
+        dtCrowdAgent* ag = nullptr;
         int active = -1;
         uint32_t pose = ~0u;
         Vec3 placed{0.f};        // where its object stood after the last write-back
@@ -120,7 +136,14 @@ struct NavigationWorld::Impl {
         bool facing = false;
         Vec3 faced{0.f};
         uint32_t turnedPose = ~0u;
+        // The rotation last worked out for facing `lookFlat` (if `looked`): logic turning the
+        // object between two steps (an attacker facing its target) is turned back to the same
+        // travel direction without working it out again.
+        bool looked = false;
+        Vec3 lookFlat{0.f};
+        Quat look{1.f, 0.f, 0.f, 0.f};
         dtCrowdAgentParams applied{};
+        Knobs knobs{};  // what `applied` was made from
     };
 
     std::vector<GeometryRec> geometry;
@@ -148,16 +171,37 @@ struct NavigationWorld::Impl {
     // The polygons the last FindPath started and ended on: the next query's ends are often on
     // them again (a hero asking its way every few frames), tried before a search.
     dtPolyRef lastStart = 0, lastEnd = 0;
+    // The last answers of Snap, for the very same point, range and hint on this mesh: a hero
+    // asking its way each step toward a monster that stands asks to the same point again (one
+    // off the mesh costs a wide search each time), and followers chasing one target snap the
+    // same destination one after the other. One for each end of FindPath, one for the rest.
+    struct SnapMemo {
+        bool valid = false;
+        Vec3 p{0.f};
+        float range = 0.f;
+        dtPolyRef hint = 0;
+        bool found = false;
+        dtPolyRef ref = 0;
+        Vec3 out{0.f};
+    };
+    mutable SnapMemo startMemo, endMemo, snapMemo;
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
 
     static GeometryRec Snapshot(NavGeometry& g) {
-        return {&g, PoseVersion(g.gameObject()), g.center, g.size, static_cast<int>(g.area)};
+        const auto nan = [](const Vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); };
+        return {&g, PoseVersion(g.gameObject()), g.center, g.size, static_cast<int>(g.area), nan(g.center) || nan(g.size)};
     }
 
+    // Checked at every step and every query, for every geometry: the same bits as at the build
+    // are the same numbers (the snapshot holds no NaN), and only other bits (0 for -0, or a
+    // change) are compared as numbers.
     bool GeometryChanged() const {
         for (const GeometryRec& r : geometry) {
-            const GeometryRec now = Snapshot(*r.g);
-            if (now.pose != r.pose || now.center != r.center || now.size != r.size || now.area != r.area) return true;
+            const NavGeometry& g = *r.g;
+            if (r.unordered || PoseVersion(g.gameObject()) != r.pose || static_cast<int>(g.area) != r.area) return true;
+            if (std::memcmp(&g.center, &r.center, sizeof r.center) == 0 && std::memcmp(&g.size, &r.size, sizeof r.size) == 0)
+                continue;
+            if (g.center != r.center || g.size != r.size) return true;
         }
         return false;
     }
@@ -168,6 +212,7 @@ struct NavigationWorld::Impl {
             --inCrowd;
         }
         r.agent = -1;
+        r.ag = nullptr;
         r.requested = false;
         r.gliding = false;
         r.f->onMesh_ = false;
@@ -196,6 +241,7 @@ struct NavigationWorld::Impl {
         dirty = false;
         lead = 0;
         lastStart = lastEnd = 0;
+        startMemo.valid = endMemo.valid = snapMemo.valid = false;
         crowdFullLogged = false;
         static const NavMeshSettings defaults;
         const NavMeshSettings* found = World::Current().FindObjectOfType<NavMeshSettings>();
@@ -308,7 +354,10 @@ struct NavigationWorld::Impl {
         }
         for (int i : activeFollowers) {
             FollowerRec& r = followers[static_cast<size_t>(i)];
-            if (r.agent >= 0) r.agent = moved[static_cast<size_t>(r.agent)];
+            if (r.agent >= 0) {
+                r.agent = moved[static_cast<size_t>(r.agent)];
+                r.ag = bigger->getEditableAgent(r.agent);
+            }
         }
         crowd = std::move(bigger);
         return true;
@@ -357,6 +406,25 @@ struct NavigationWorld::Impl {
         return false;
     }
 
+    // Snap, answered from `memo` when it was asked for the same point (bit for bit), range and
+    // hint on this mesh.
+    bool SnapAgain(SnapMemo& memo, const Vec3& p, float range, dtPolyRef& ref, Vec3& out, dtPolyRef hint = 0) const {
+        if (!memo.valid || memo.hint != hint || memo.range != range || std::memcmp(&memo.p, &p, sizeof p) != 0) {
+            memo.valid = true;
+            memo.p = p;
+            memo.range = range;
+            memo.hint = hint;
+            memo.found = Snap(p, range, memo.ref, memo.out, hint);
+        }
+        ref = memo.ref;
+        out = memo.out;
+        return memo.found;
+    }
+
+    static Knobs KnobsOf(const PathFollower& f) {
+        return {{f.radius, f.height, f.acceleration, f.maxSpeed}, f.avoidance, f.avoidanceQuality};
+    }
+
     static dtCrowdAgentParams ParamsOf(const PathFollower& f) {
         dtCrowdAgentParams p{};
         p.radius = std::max(f.radius, kMinAgentSize);
@@ -388,7 +456,7 @@ struct NavigationWorld::Impl {
         PathFollower& f = *r.f;
         dtPolyRef ref;
         Vec3 at;
-        if (!Snap(f.transform().position(), placementRange, ref, at)) {
+        if (!SnapAgain(snapMemo, f.transform().position(), placementRange, ref, at)) {
             Report(r, "no nav mesh within " + std::to_string(placementRange) + " units; it stands still");
             return false;
         }
@@ -405,11 +473,13 @@ struct NavigationWorld::Impl {
             return false;
         }
         r.applied = ParamsOf(f);
+        r.knobs = KnobsOf(f);
         r.agent = crowd->addAgent(&at.x, &r.applied);
         if (r.agent < 0) {
             Report(r, "the crowd could not take it; it stands still");
             return false;
         }
+        r.ag = crowd->getEditableAgent(r.agent);
         ++inCrowd;
         r.problemLogged = false;
         r.requested = false;
@@ -420,8 +490,7 @@ struct NavigationWorld::Impl {
 
     void Stop(FollowerRec& r) {
         crowd->resetMoveTarget(r.agent);
-        dtCrowdAgent* ag = crowd->getEditableAgent(r.agent);
-        for (float* v : {ag->vel, ag->dvel, ag->nvel}) v[0] = v[1] = v[2] = 0.f;
+        for (float* v : {r.ag->vel, r.ag->dvel, r.ag->nvel}) v[0] = v[1] = v[2] = 0.f;
         r.requested = false;
         r.gliding = false;  // its object goes to where it stops at once
     }
@@ -430,7 +499,7 @@ struct NavigationWorld::Impl {
         const Vec3 goal = r.f->destination_;
         dtPolyRef ref;
         Vec3 at;
-        if (!Snap(goal, placementRange, ref, at)) {
+        if (!SnapAgain(snapMemo, goal, placementRange, ref, at)) {
             Report(r, "its destination is not within " + std::to_string(placementRange) + " units of the nav mesh");
             return;
         }
@@ -444,11 +513,11 @@ struct NavigationWorld::Impl {
     // Moves the end of the current path to the follower's destination, a short way from the
     // planned one. False while the crowd is still planning (the caller tries again next step).
     bool Follow(FollowerRec& r) {
-        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        dtCrowdAgent& ag = *r.ag;
         if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
         dtPolyRef ref;
         Vec3 at;
-        if (!Snap(r.f->destination_, placementRange, ref, at, ag.corridor.getLastPoly())) {
+        if (!SnapAgain(snapMemo, r.f->destination_, placementRange, ref, at, ag.corridor.getLastPoly())) {
             Request(r);  // reports it
             return true;
         }
@@ -470,7 +539,7 @@ struct NavigationWorld::Impl {
     // takes in the polygons walked over); false when the object is farther than the agent's
     // radius from where that walk ends (a teleport, or a push past a wall).
     bool TakePosition(FollowerRec& r) {
-        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        dtCrowdAgent& ag = *r.ag;
         const Vec3 p = r.f->transform().position();
         if (p.x == ag.npos[0] && p.z == ag.npos[2]) return true;
         ag.corridor.movePosition(&p.x, query.get(), &filter);
@@ -489,11 +558,11 @@ struct NavigationWorld::Impl {
         if (!TakePosition(r)) {
             // Pushed off the mesh (into a wall, past an edge): re-placed, it would stand at the
             // mesh's nearest point; if the walk ended there, it stands there already.
-            dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+            dtCrowdAgent& ag = *r.ag;
             const Vec3 at = V(ag.corridor.getPos());
             dtPolyRef ref;
             Vec3 nearest;
-            if (!Snap(r.f->transform().position(), placementRange, ref, nearest) || Flat(at, nearest) > kSamePlace)
+            if (!SnapAgain(snapMemo, r.f->transform().position(), placementRange, ref, nearest) || Flat(at, nearest) > kSamePlace)
                 return false;
             std::copy(&at.x, &at.x + 3, ag.npos);
         }
@@ -524,7 +593,7 @@ struct NavigationWorld::Impl {
     // True when the crowd step has work for the agent: it walks, or its path is being planned
     // (the crowd plans paths of agents standing this step too).
     bool PrepareStep(FollowerRec& r) {
-        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        dtCrowdAgent& ag = *r.ag;
         const bool walking = r.requested && r.applied.maxSpeed > 0.f && !std::exchange(r.displaced, false);
         if (!walking && ag.state == DT_CROWDAGENT_STATE_WALKING)
             for (float* v : {ag.vel, ag.dvel, ag.nvel}) v[0] = v[1] = v[2] = 0.f;
@@ -555,10 +624,13 @@ struct NavigationWorld::Impl {
             if (f.updatePosition ? Moved(r) && !Displace(r) : !TakePosition(r)) Leave(r);
         }
         if (r.agent < 0 && !Join(r)) return;
-        const dtCrowdAgentParams p = ParamsOf(f);
-        if (!Same(p, r.applied)) {
-            r.applied = p;
-            crowd->updateAgentParameters(r.agent, &p);
+        if (const Knobs k = KnobsOf(f); !k.Same(r.knobs)) {
+            r.knobs = k;
+            const dtCrowdAgentParams p = ParamsOf(f);
+            if (!Same(p, r.applied)) {
+                r.applied = p;
+                crowd->updateAgentParameters(r.agent, &p);
+            }
         }
         if (!f.canMove || !f.hasDestination_) {
             // A destination set meanwhile waits until the follower may move again.
@@ -568,7 +640,7 @@ struct NavigationWorld::Impl {
         const bool changed = std::exchange(f.destinationDirty_, false);
         const bool forced = std::exchange(f.repath_, false);
         if (changed) {
-            const Vec3 here = V(crowd->getAgent(r.agent)->npos);
+            const Vec3 here = V(r.ag->npos);
             f.reached_ = Flat(here, f.destination_) <= f.endReachedDistance;
             // Already there: nothing to plan and nothing left to walk (the distance left is
             // measured to the last snapped target).
@@ -599,7 +671,7 @@ struct NavigationWorld::Impl {
 
     void WriteBack(FollowerRec& r) {
         PathFollower& f = *r.f;
-        dtCrowdAgent& ag = *crowd->getEditableAgent(r.agent);
+        dtCrowdAgent& ag = *r.ag;
         Transform& t = f.transform();
         // A walker's object takes its share of the crowd's last step (see kSteeringPeriod).
         const Vec3 to = V(ag.npos);
@@ -628,13 +700,24 @@ struct NavigationWorld::Impl {
         // Turned to the same travel direction as at the last step and not moved since, the
         // object faces it already (a glide's second step keeps the crowd's velocity).
         const bool turned = r.facing && PoseVersion(f.gameObject()) == r.turnedPose;
-        if (f.updatePosition && pos != t.position()) t.SetPosition(pos);
+        // Its own rotation does not move the object: read once unless it is put elsewhere.
+        r.placed = t.position();
+        if (f.updatePosition && pos != r.placed) {
+            t.SetPosition(pos);
+            r.placed = t.position();
+        }
         const Vec3 flat(f.velocity_.x, 0.f, f.velocity_.z);
         r.facing = f.updateRotation && glm::length(flat) > 0.1f;
-        if (r.facing && !(turned && flat == r.faced)) t.SetRotation(LookRotation(flat));
+        if (r.facing && !(turned && flat == r.faced)) {
+            if (!r.looked || std::memcmp(&flat, &r.lookFlat, sizeof flat) != 0) {
+                r.look = LookRotation(flat);
+                r.lookFlat = flat;
+                r.looked = true;
+            }
+            t.SetRotation(r.look);
+        }
         r.faced = flat;
         r.pose = r.turnedPose = PoseVersion(f.gameObject());
-        r.placed = t.position();
     }
 };
 
@@ -657,7 +740,7 @@ void NavigationWorld::FixedStep(float step) {
         if (r.agent < 0) continue;
         work |= m.PrepareStep(r);
         if (steer) {
-            const dtCrowdAgent& ag = *m.crowd->getAgent(r.agent);
+            const dtCrowdAgent& ag = *r.ag;
             r.gliding = r.f->updatePosition && ag.state == DT_CROWDAGENT_STATE_WALKING;
             r.from = V(ag.npos);
         }
@@ -692,7 +775,7 @@ bool NavigationWorld::SamplePosition(const Vec3& p, float range, Vec3& out) {
     Impl& m = *impl_;
     if (m.dirty || m.GeometryChanged()) m.Build();
     dtPolyRef ref;
-    return m.query && m.Snap(p, range, ref, out);
+    return m.query && m.SnapAgain(m.snapMemo, p, range, ref, out);
 }
 
 NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
@@ -702,8 +785,8 @@ NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Ve
     if (!m.query) return PathStatus::NoNavMesh;
     dtPolyRef startRef, endRef;
     Vec3 start, end;
-    if (!m.Snap(from, m.placementRange, startRef, start, m.lastStart)) return PathStatus::StartOffMesh;
-    if (!m.Snap(to, m.placementRange, endRef, end, m.lastEnd)) return PathStatus::EndOffMesh;
+    if (!m.SnapAgain(m.startMemo, from, m.placementRange, startRef, start, m.lastStart)) return PathStatus::StartOffMesh;
+    if (!m.SnapAgain(m.endMemo, to, m.placementRange, endRef, end, m.lastEnd)) return PathStatus::EndOffMesh;
     m.lastStart = startRef;
     m.lastEnd = endRef;
     int npolys = 0;
@@ -758,6 +841,7 @@ void NavigationWorld::Register(PathFollower& f) {
     r.active = static_cast<int>(m.activeFollowers.size());
     m.activeFollowers.push_back(f.slot_.index);
     r.agent = -1;
+    r.ag = nullptr;
     r.requested = false;
 }
 

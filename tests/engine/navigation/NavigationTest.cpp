@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,31 @@ TEST_F(NavigationTest, StandingAgentIsNotMovedByWalkersPressingOnIt) {
         }
         world.DestroyImmediate(&stander.gameObject());
     }
+}
+
+// Settings changed after an agent joined the crowd are its settings from the next step on.
+TEST_F(NavigationTest, SettingsChangedAfterJoiningTakeEffect) {
+    // No acceleration: it cannot start.
+    PathFollower& still = Agent("still", {-6, 0, -6});
+    Steps(3);
+    still.acceleration = 0.f;
+    still.SetDestination({6, 0, -6});
+    Steps(20);
+    EXPECT_LT(Flat(still.transform().position(), {-6, 0, -6}), 1e-3f);
+    world.DestroyImmediate(&still.gameObject());
+    // A wider stander keeps a walker farther off.
+    PathFollower& stander = Agent("stander", {0, 0, -6});
+    PathFollower& walker = Agent("walker", {-6, 0, -6});
+    Steps(3);
+    stander.radius = 1.5f;
+    walker.SetDestination({0, 0, -6});
+    float closest = 100.f;
+    for (int i = 0; i < 200; ++i) {
+        Steps(1);
+        closest = std::min(closest, Flat(walker.transform().position(), stander.transform().position()));
+    }
+    EXPECT_GE(closest, stander.radius + walker.radius - 0.1f);
+    EXPECT_LT(closest, stander.radius + walker.radius + 0.6f) << "it got there";
 }
 
 // Every avoidance quality unlocks a head-on pair and goes round the box; the better ones try
@@ -533,6 +559,29 @@ TEST_F(NavigationTest, UpdateRotationTurnsTheAgentToItsTravelOrLeavesItAlone) {
     }
 }
 
+// Logic turning a walker between steps (an attacker facing its target) has it face its travel
+// again after each step, as the way turns round the box.
+TEST_F(NavigationTest, WalkerTurnedByLogicFacesItsTravelAgainAfterEachStep) {
+    PathFollower& f = Agent("a", {0, 0, -6});
+    f.SetDestination({0, 0, 6});
+    int checked = 0;
+    Vec3 first(0.f);
+    float widest = 1.f;  // the least cosine between the first direction of travel and a later one
+    for (int i = 0; i < 300 && !f.reachedDestination(); ++i) {
+        f.transform().SetRotation(glm::angleAxis(0.7f * static_cast<float>(i), Vec3(0, 1, 0)));
+        Steps(1);
+        const Vec3 flat(f.velocity().x, 0.f, f.velocity().z);
+        if (glm::length(flat) <= 0.1f) continue;
+        const Vec3 travel = glm::normalize(flat);
+        EXPECT_GT(glm::dot(f.transform().rotation() * Vec3(0, 0, 1), travel), 0.999f) << "step " << i;
+        if (checked++ == 0) first = travel;
+        widest = std::min(widest, glm::dot(first, travel));
+    }
+    EXPECT_TRUE(f.reachedDestination());
+    EXPECT_GT(checked, 50);
+    EXPECT_LT(widest, 0.9f) << "the way turns round the box";
+}
+
 TEST_F(NavigationTest, RepathPlansAgainEvenForTheSameDestination) {
     PathFollower& f = Agent("a", {-6, 0, -6});
     f.SetDestination({6, 0, -6});
@@ -793,6 +842,84 @@ TEST_F(NavigationTest, MeshVersionChangesExactlyWhenTheMeshIsRebuilt) {
     const uint64_t elsewhere = other.GetSystem<NavigationWorld>().MeshVersion();
     EXPECT_NE(elsewhere, first);
     EXPECT_NE(elsewhere, second);
+}
+
+// Every change of a geometry's box rebuilds the mesh before the next query; setting a box to what
+// it is (or 0 to -0) does not.
+TEST_F(NavigationTest, MeshIsRebuiltForEachKindOfGeometryChangeAndOnlyThen) {
+    struct Case {
+        const char* name;
+        std::function<void(NavGeometry&)> change;
+        bool rebuilds;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [](NavGeometry& g) { g.transform().SetPosition(g.transform().position() + Vec3(0, 0, 1)); }, true},
+        {"turned", [](NavGeometry& g) { g.transform().SetRotation(glm::angleAxis(0.5f, Vec3(0, 1, 0))); }, true},
+        {"center x", [](NavGeometry& g) { g.center.x += 0.5f; }, true},
+        {"center z", [](NavGeometry& g) { g.center.z += 0.5f; }, true},
+        {"size x", [](NavGeometry& g) { g.size.x += 1.f; }, true},
+        {"size z", [](NavGeometry& g) { g.size.z += 1.f; }, true},
+        {"area", [](NavGeometry& g) { g.area = NavGeometry::Walkable; }, true},
+        {"the same", [](NavGeometry& g) { g.size = Vec3(g.size.x, g.size.y, g.size.z); }, false},
+        {"minus zero", [](NavGeometry& g) { g.center = Vec3(-0.f, -0.f, -0.f); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavGeometry& box = *world.FindObject("box")->GetComponent<NavGeometry>();
+        const uint64_t before = nav().MeshVersion();
+        c.change(box);
+        EXPECT_EQ(nav().MeshVersion() != before, c.rebuilds);
+        EXPECT_EQ(nav().MeshVersion() != before, c.rebuilds) << "asked again";
+        world.DestroyImmediate(world.FindObject("box"));
+        GameObject& fresh = world.CreateObject("box");
+        fresh.transform().SetPosition({0, 1, 0});
+        auto& o = fresh.AddComponent<NavGeometry>();
+        o.area = NavGeometry::Obstacle;
+        o.size = {6, 2, 2};
+    }
+}
+
+// The same ends asked for again are put on the mesh as it is now: a point inside the box is put
+// at the box's edge while the box stands, and where it is while the box is gone.
+TEST_F(NavigationTest, FindPathPutsTheSameEndsOnTheMeshAsItIsNow) {
+    const Vec3 from{0, 0, -6}, inBox{0.5f, 0, 0};
+    std::vector<Vec3> corners;
+    GameObject& box = *world.FindObject("box");
+    for (bool standing : {true, false, false, true, true}) {
+        SCOPED_TRACE(standing ? "box standing" : "box gone");
+        box.SetActive(standing);
+        ASSERT_EQ(nav().FindPath(from, inBox, corners), NavigationWorld::PathStatus::Complete);
+        ASSERT_GE(corners.size(), 2u);
+        EXPECT_LT(Flat(corners.front(), from), 0.05f);
+        if (standing) {
+            EXPECT_GT(Flat(corners.back(), inBox), 0.9f);
+        } else {
+            EXPECT_EQ(corners.size(), 2u);
+            EXPECT_LT(Flat(corners.back(), inBox), 0.05f);
+        }
+    }
+}
+
+// So is a point sampled again: the same answer while the mesh stays, the new mesh's after it
+// changed, and for the range asked.
+TEST_F(NavigationTest, SamplePositionAnswersForTheMeshAsItIsNow) {
+    const Vec3 inBox{0.5f, 0, 0};
+    GameObject& box = *world.FindObject("box");
+    Vec3 at(0.f);
+    auto expectInBox = [&](bool standing) {
+        ASSERT_TRUE(nav().SamplePosition(inBox, 5.f, at));
+        if (standing) EXPECT_GT(Flat(at, inBox), 0.9f);
+        else EXPECT_LT(Flat(at, inBox), 0.05f);
+    };
+    for (bool standing : {true, true, false, false, true}) {
+        SCOPED_TRACE(standing ? "box standing" : "box gone");
+        box.SetActive(standing);
+        expectInBox(standing);
+        // Under the box's middle, nothing is within 0.2.
+        EXPECT_EQ(nav().SamplePosition({0, 0, 0}, 0.2f, at), !standing);
+        EXPECT_TRUE(nav().SamplePosition({0, 0, 0}, 5.f, at));
+        expectInBox(standing);
+    }
 }
 
 TEST(NavigationEmptyScene, NoWalkableAreaIsLoggedAndAgentsStand) {
