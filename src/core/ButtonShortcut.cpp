@@ -34,7 +34,8 @@ qm::InputButton* ButtonShortcut::Press(const qm::InputSystem& input) {
 
 void ButtonShortcut::Tick() {
     if (_button.empty()) return;
-    qm::InputSystem& input = qm::Input::System();
+    if (!input_) input_ = &qm::Input::System();
+    qm::InputSystem& input = *input_;
     qm::InputButton* press = Press(input);
     if (!press) {
         qm::Input::GetButtonDown(_button);  // warns of the undefined name, once, as every reader does

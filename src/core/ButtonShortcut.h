@@ -31,6 +31,10 @@ private:
     // more than the rest of the tick). Null for an undefined name.
     qm::InputButton* Press(const qm::InputSystem& input);
 
+    // The world's input service, found on the first tick (a component never changes worlds, and
+    // the service lives as long as its world): four shortcuts a frame asking the world for it
+    // by type cost a quarter of their ticks.
+    qm::InputSystem* input_ = nullptr;
     qm::InputButton* press_ = nullptr;
     uint64_t pressStamp_ = 0;  // the bindings press_ was found in; 0: never looked up
     std::string pressName_;

@@ -27,8 +27,7 @@ Vec2 UiSystem::ScreenSize() const {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-float UiSystem::ScaleFactor() const {
-    const Vec2 screen = ScreenSize();
+float UiSystem::ScaleFactorAt(Vec2 screen) const {
     if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f)
         return 1.f;
     const ScaleKey key{screen, referenceResolution, match};
