@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationEventReceiver.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorControllerLibrary.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/core/Log.h"
@@ -211,7 +212,8 @@ bool Animator::Deliver(const std::string& event, uint32_t revision) {
     for (size_t i = 0; i < owner.components().size(); ++i) {
         Component* c = owner.components()[i].get();
         if (!c->enabled()) continue;
-        if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c)) receiver->OnAnimationEvent(event);
+        // The table cast: dynamic_cast compared type names across the libraries for every component.
+        if (auto* receiver = ComponentCast::To<AnimationEventReceiver>(c)) receiver->OnAnimationEvent(event);
         if (!IsAlive()) return false;
     }
     return isActiveAndEnabled() && revision_ == revision;
