@@ -28,10 +28,12 @@ Vec2 UiSystem::ScreenSize() const {
 }
 
 float UiSystem::ScaleFactorAt(Vec2 screen) const {
-    if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f)
-        return 1.f;
+    // The kept key first: only sizes that pass the check below are ever kept, so a key equal to
+    // it would pass too.
     const ScaleKey key{screen, referenceResolution, match};
     if (scale_ != 0.f && key == scaleKey_) return scale_;
+    if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f)
+        return 1.f;
     const float w = std::log2(screen.x / referenceResolution.x);
     const float h = std::log2(screen.y / referenceResolution.y);
     scaleKey_ = key;
