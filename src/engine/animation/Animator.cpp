@@ -71,10 +71,14 @@ bool Animator::EnsureController() {
 }
 
 int Animator::Lookup(std::string_view state) const {
+    const std::vector<AnimatorState>& states = controller_->states();
+    if (lookupHint_ < states.size() && states[lookupHint_].name == state) return static_cast<int>(lookupHint_);
     const int index = controller_->FindState(state);
     if (index < 0)
         Log::Warning("Animator on '" + gameObject().name + "': controller '" + controller_->name() +
                      "' has no state '" + std::string(state) + "'");
+    else
+        lookupHint_ = static_cast<size_t>(index);
     return index;
 }
 
