@@ -23,7 +23,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/RectTransform.h"
 
 QM_REGISTER_COMPONENT(Actor);
 
@@ -288,8 +287,7 @@ void Actor::FollowHp() {
     qm::Camera* camera = ui ? ui->_camera.Get() : nullptr;
     if (!bar || !camera) return;
     const qm::Vec3 p = transform().position();
-    const qm::Vec3 screen = camera->WorldToScreenPoint(qm::Vec3(p.x, 0.f, p.z) + qm::Vec3(0.f, 3.f, 0.f));
-    if (auto* rect = bar->GetComponent<qm::RectTransform>()) rect->SetScreenPosition(qm::Vec2(screen.x, screen.y));
+    bar->Follow(*camera, qm::Vec3(p.x, 0.f, p.z) + qm::Vec3(0.f, 3.f, 0.f));
 }
 
 void Actor::UpdateHp() {

@@ -101,9 +101,9 @@ void PlayerActor::PhysicsTick() {
     if (IsDead()) return;
     FollowHp();
     if (_isDash || _playerType == PlayerType::Sub) return;
-    const qm::Joystick* joystick = qm::Input::GetJoystick("Movement");
-    const float h = joystick ? joystick->Horizontal() : 0.f;
-    const float v = joystick ? joystick->Vertical() : 0.f;
+    if (!_movement) _movement = qm::Input::GetJoystick("Movement");
+    const float h = _movement ? _movement->Horizontal() : 0.f;
+    const float v = _movement ? _movement->Vertical() : 0.f;
     _horizontal = h * _right;
     _vertical = v * _forward;
     SetMove();

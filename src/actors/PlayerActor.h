@@ -7,6 +7,10 @@
 
 #include "actors/Actor.h"
 
+namespace qm {
+class Joystick;
+}  // namespace qm
+
 class PlayerActor : public Actor {
 public:
     AttackType _attacktype = AttackType::Basic;
@@ -18,6 +22,9 @@ protected:
 private:
     qm::Vec3 _forward{0.f};  // camera forward on the ground plane, length 1
     qm::Vec3 _right{0.f};    // _forward turned 90 degrees about the vertical axis
+    // The joystick "Movement" once found: the input service never drops a joystick, and looked up
+    // by name every physics step it cost twice the steering itself. Asked again while absent.
+    const qm::Joystick* _movement = nullptr;
 
 public:
     qm::Handle<qm::GameObject> _gunAttackEffect;  // shown while a sub hero has a target

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -50,4 +52,15 @@ void HpBar::SetValue(float current, float max) {
         auto result = std::to_chars(buffer, buffer + sizeof buffer, current, std::chars_format::general);
         _text->text.assign(buffer, result.ptr);
     }
+}
+
+void HpBar::Follow(const qm::Camera& camera, const qm::Vec3& world) {
+    qm::RectTransform* rect = rect_.Get();
+    if (!rect) {
+        rect = GetComponent<qm::RectTransform>();
+        if (!rect) return;
+        rect_.Reset(rect);
+    }
+    const qm::Vec3 screen = camera.WorldToScreenPoint(world);
+    rect->SetScreenPosition(qm::Vec2(screen.x, screen.y));
 }

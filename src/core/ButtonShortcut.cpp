@@ -24,8 +24,11 @@ bool ButtonShortcut::IsReachable() const {
     return qm::PointerRouter::HandlerTarget(ui.HitTest(rt->rect().Center())) == &gameObject();
 }
 
-qm::InputButton* ButtonShortcut::Press(const qm::InputSystem& input) {
-    if (pressStamp_ == input.bindingStamp() && pressName_ == _button) return press_;
+inline qm::InputButton* ButtonShortcut::Press(const qm::InputSystem& input) {
+    return pressStamp_ == input.bindingStamp() && pressName_ == _button ? press_ : FindPress(input);
+}
+
+qm::InputButton* ButtonShortcut::FindPress(const qm::InputSystem& input) {
     press_ = input.FindButton(_button);
     pressStamp_ = input.bindingStamp();
     pressName_ = _button;
@@ -34,7 +37,8 @@ qm::InputButton* ButtonShortcut::Press(const qm::InputSystem& input) {
 
 void ButtonShortcut::Tick() {
     if (_button.empty()) return;
-    qm::InputSystem& input = qm::Input::System();
+    if (!input_) input_ = &qm::Input::System();
+    qm::InputSystem& input = *input_;
     qm::InputButton* press = Press(input);
     if (!press) {
         qm::Input::GetButtonDown(_button);  // warns of the undefined name, once, as every reader does
@@ -43,8 +47,12 @@ void ButtonShortcut::Tick() {
     // One click per press: the options button's click shows the resume button under the same
     // shortcut, which must not close the panel again in the same frame.
     if (press->pressedFrame != input.Frame() || press->takenFrame == input.Frame()) return;
+    Take(*press, input.Frame());
+}
+
+void ButtonShortcut::Take(qm::InputButton& press, long long frame) {
     qm::Button* button = GetComponent<qm::Button>();
     if (!button || !IsReachable()) return;
-    press->takenFrame = input.Frame();
+    press.takenFrame = frame;
     button->Click();
 }

@@ -30,7 +30,16 @@ private:
     // service's bindings are the ones it was found with (looked up by name, every frame, it cost
     // more than the rest of the tick). Null for an undefined name.
     qm::InputButton* Press(const qm::InputSystem& input);
+    // The look-up itself, apart so the kept answer inlines into the tick, which asks every frame
+    // and mostly leaves right after.
+    qm::InputButton* FindPress(const qm::InputSystem& input);
+    // A press this frame not yet taken: clicks the button when a finger could reach it.
+    void Take(qm::InputButton& press, long long frame);
 
+    // The world's input service, found on the first tick (a component never changes worlds, and
+    // the service lives as long as its world): four shortcuts a frame asking the world for it
+    // by type cost a quarter of their ticks.
+    qm::InputSystem* input_ = nullptr;
     qm::InputButton* press_ = nullptr;
     uint64_t pressStamp_ = 0;  // the bindings press_ was found in; 0: never looked up
     std::string pressName_;

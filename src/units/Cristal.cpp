@@ -13,7 +13,6 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/RectTransform.h"
 
 QM_REGISTER_COMPONENT(Cristal);
 
@@ -67,8 +66,7 @@ void Cristal::FollowHp() {
     qm::Camera* camera = ui ? ui->_camera.Get() : nullptr;
     if (!bar || !camera) return;
     const qm::Vec3 p = transform().position();
-    const qm::Vec3 screen = camera->WorldToScreenPoint(qm::Vec3(p.x, kHpBarHeight, p.z));
-    if (auto* rect = bar->GetComponent<qm::RectTransform>()) rect->SetScreenPosition(qm::Vec2(screen.x, screen.y));
+    bar->Follow(*camera, qm::Vec3(p.x, kHpBarHeight, p.z));
 }
 
 bool Cristal::BeHit(float damage, Actor* /*attacker*/) {

@@ -40,6 +40,21 @@ TEST_F(MNTimeTest, APressDuringAPauseResumesAtNormalSpeed) {
     EXPECT_FLOAT_EQ(qm::Time::FixedDeltaTime(), 0.02f);
 }
 
+// The clock keeps the button it found; bound afresh to another key, only that key toggles.
+TEST_F(MNTimeTest, ARebindingIsHeardFromTheNextPress) {
+    Press();
+    EXPECT_FLOAT_EQ(qm::Time::TimeScale(), 0.7f);
+    qm::Input::System().BindButton("Fire1", {"F"});
+    Press();  // Left Ctrl no longer fires
+    EXPECT_FLOAT_EQ(qm::Time::TimeScale(), 0.7f);
+    qm::InputSystem& input = qm::Input::System();
+    input.KeyDown("F");
+    world.Step(0.01f);
+    input.KeyUp("F");
+    world.Step(0.01f);
+    EXPECT_FLOAT_EQ(qm::Time::TimeScale(), 1.f);
+}
+
 TEST_F(MNTimeTest, HoldingTheButtonTogglesOnce) {
     qm::Input::System().KeyDown("Left Ctrl");
     world.RunFrames(5, 0.01f);

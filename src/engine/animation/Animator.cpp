@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationEventReceiver.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorControllerLibrary.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/core/Log.h"
@@ -70,10 +71,14 @@ bool Animator::EnsureController() {
 }
 
 int Animator::Lookup(std::string_view state) const {
+    const std::vector<AnimatorState>& states = controller_->states();
+    if (lookupHint_ < states.size() && states[lookupHint_].name == state) return static_cast<int>(lookupHint_);
     const int index = controller_->FindState(state);
     if (index < 0)
         Log::Warning("Animator on '" + gameObject().name + "': controller '" + controller_->name() +
                      "' has no state '" + std::string(state) + "'");
+    else
+        lookupHint_ = static_cast<size_t>(index);
     return index;
 }
 
@@ -211,7 +216,8 @@ bool Animator::Deliver(const std::string& event, uint32_t revision) {
     for (size_t i = 0; i < owner.components().size(); ++i) {
         Component* c = owner.components()[i].get();
         if (!c->enabled()) continue;
-        if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c)) receiver->OnAnimationEvent(event);
+        // The table cast: dynamic_cast compared type names across the libraries for every component.
+        if (auto* receiver = ComponentCast::To<AnimationEventReceiver>(c)) receiver->OnAnimationEvent(event);
         if (!IsAlive()) return false;
     }
     return isActiveAndEnabled() && revision_ == revision;

@@ -89,6 +89,9 @@ private:
     float fadeDuration_ = 0.f;
     float fadeElapsed_ = 0.f;
     uint32_t revision_ = 0;  // bumped by every Play and CrossFade
+    // The state Lookup found last, tried first: actors ask for the same state frame after frame,
+    // and a controller's state names are unique, so a match there is the one a search finds.
+    mutable size_t lookupHint_ = 0;
     int systemIndex_ = -1;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
+#include "engine/scene/PoseVersion.h"
 #include "engine/scene/World.h"
 
 namespace qm {
@@ -48,9 +49,12 @@ float Camera::aspect() const { return static_cast<float>(Screen::width()) / stat
 Mat4 Camera::viewMatrix() const { return KeptView(); }
 
 const Mat4& Camera::KeptView() const {
+    const uint32_t pose = PoseVersion(gameObject());
+    if (viewKept_ && pose == viewPose_) return view_;
     const Transform& t = transform();
     static_assert(sizeof(ViewKey) == sizeof(Vec3) + sizeof(Quat), "no padding: keys compare bit for bit");
     const ViewKey key{t.position(), t.rotation()};
+    viewPose_ = pose;
     if (viewKept_ && SameBits(key, viewKey_)) return view_;
     const Mat4 eye = glm::translate(Mat4(1.f), key.position) * glm::mat4_cast(key.rotation);
     viewKey_ = key;

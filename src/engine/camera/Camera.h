@@ -57,6 +57,10 @@ private:
     mutable ViewKey viewKey_;
     mutable Mat4 view_{1.f};
     mutable bool viewKept_ = false;
+    // The object's PoseVersion when the key was last read: while it holds, nothing on the way up
+    // has changed a local value, so the pose is the key's to the bit without reading it (every
+    // HP bar asks each physics step; the camera moves at most once a frame).
+    mutable uint32_t viewPose_ = 0;
     mutable ProjectionKey projectionKey_;
     mutable Mat4 projection_{1.f};
     mutable bool projectionKept_ = false;

@@ -85,9 +85,8 @@ void RectTransform::Remember(const GameObject& parent, const RectTransform& pare
     memo_.mapping = mapping;
 }
 
-void RectTransform::ParentSpace(const UiSystem& ui, Rect& rect, UiMapping& mapping) const {
+void RectTransform::ParentSpace(Vec2 size, Rect& rect, UiMapping& mapping) const {
     GameObject* parent = gameObject().parent();
-    const Vec2 size = ui.CanvasSize();
     if (parent && MemoHolds(*parent, size)) {
         rect = memo_.rect;
         mapping = memo_.mapping;
@@ -119,21 +118,27 @@ Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
 Vec2 RectTransform::canvasPosition() const {
     Rect parentRect;
     UiMapping mapping;
-    ParentSpace(World::Current().GetSystem<UiSystem>(), parentRect, mapping);
+    ParentSpace(World::Current().GetSystem<UiSystem>().CanvasSize(), parentRect, mapping);
     return mapping.Apply(AnchorReference(parentRect) + anchoredPosition());
 }
 
-void RectTransform::SetCanvasPosition(Vec2 canvasPoint) { PlaceAt(World::Current().GetSystem<UiSystem>(), canvasPoint); }
-
-void RectTransform::SetScreenPosition(Vec2 screenPoint) {
-    const UiSystem& ui = World::Current().GetSystem<UiSystem>();
-    PlaceAt(ui, ui.ScreenToCanvas(screenPoint));
+void RectTransform::SetCanvasPosition(Vec2 canvasPoint) {
+    PlaceAt(World::Current().GetSystem<UiSystem>().CanvasSize(), canvasPoint);
 }
 
-void RectTransform::PlaceAt(const UiSystem& ui, Vec2 canvasPoint) {
+void RectTransform::SetScreenPosition(Vec2 screenPoint) {
+    // One read of the screen and its scale for both the point and the canvas size (HP bars are
+    // placed every physics step): the same values as ScreenToCanvas and CanvasSize give.
+    const UiSystem& ui = World::Current().GetSystem<UiSystem>();
+    const Vec2 screen = ui.ScreenSize();
+    const float scale = ui.ScaleFactorAt(screen);
+    PlaceAt(screen / scale, screenPoint / scale);
+}
+
+void RectTransform::PlaceAt(Vec2 canvasSize, Vec2 canvasPoint) {
     Rect parentRect;
     UiMapping mapping;
-    ParentSpace(ui, parentRect, mapping);
+    ParentSpace(canvasSize, parentRect, mapping);
     // A parent scaled to nothing (a panel popping open) shows nothing: there is no place to solve.
     if (mapping.scale.x == 0.f || mapping.scale.y == 0.f) return;
     SetAnchoredPosition(mapping.Inverse(canvasPoint) - AnchorReference(parentRect));

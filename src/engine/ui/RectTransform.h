@@ -49,8 +49,8 @@ public:
     Rect canvasRect_;
 
 private:
-    // The parent's rect and mapping (the canvas itself at the root).
-    void ParentSpace(const UiSystem& ui, Rect& rect, UiMapping& mapping) const;
+    // The parent's rect and mapping (the canvas itself at the root), for the canvas size now.
+    void ParentSpace(Vec2 canvasSize, Rect& rect, UiMapping& mapping) const;
 
     // The parent's rect and mapping as ParentSpace last worked them out, for a parent widget
     // right under a root canvas (HP bars under their panel: placed every physics step), with all
@@ -75,7 +75,7 @@ private:
     void Remember(const GameObject& parent, const RectTransform& parentRt, Vec2 canvasSize, const Rect& rect,
                   const UiMapping& mapping) const;
     mutable ParentMemo memo_;
-    void PlaceAt(const UiSystem& ui, Vec2 canvasPoint);
+    void PlaceAt(Vec2 canvasSize, Vec2 canvasPoint);
     Vec2 AnchorReference(const Rect& parentRect) const;
 };
 

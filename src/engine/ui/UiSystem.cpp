@@ -27,12 +27,13 @@ Vec2 UiSystem::ScreenSize() const {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-float UiSystem::ScaleFactor() const {
-    const Vec2 screen = ScreenSize();
-    if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f)
-        return 1.f;
+float UiSystem::ScaleFactorAt(Vec2 screen) const {
+    // The kept key first: only sizes that pass the check below are ever kept, so a key equal to
+    // it would pass too.
     const ScaleKey key{screen, referenceResolution, match};
     if (scale_ != 0.f && key == scaleKey_) return scale_;
+    if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f)
+        return 1.f;
     const float w = std::log2(screen.x / referenceResolution.x);
     const float h = std::log2(screen.y / referenceResolution.y);
     scaleKey_ = key;

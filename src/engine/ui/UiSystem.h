@@ -37,8 +37,14 @@ public:
     float match = 0.5f;
 
     Vec2 ScreenSize() const;
-    float ScaleFactor() const;
-    Vec2 CanvasSize() const { return ScreenSize() / ScaleFactor(); }
+    float ScaleFactor() const { return ScaleFactorAt(ScreenSize()); }
+    // The same for a screen size already read: a widget placed from a screen point needs the
+    // size and the scale both, and reading the screen once per placement saves a third of it.
+    float ScaleFactorAt(Vec2 screen) const;
+    Vec2 CanvasSize() const {
+        const Vec2 screen = ScreenSize();
+        return screen / ScaleFactorAt(screen);
+    }
     Vec2 WindowToCanvas(Vec2 pixelsFromTopLeft) const;
     Vec2 CanvasToWindow(Vec2 canvasPoint) const;
     Vec2 ScreenToCanvas(Vec2 pixelsFromBottomLeft) const;

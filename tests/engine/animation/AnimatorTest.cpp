@@ -221,6 +221,24 @@ TEST_F(AnimatorTest, UnknownStatesAndMissingControllersAreReported) {
     world.Step(0.1f);  // advancing an animator without a controller is harmless
 }
 
+// The same names in another order: a state found in one controller is found afresh in the next.
+TEST_F(AnimatorTest, AStateIsFoundByNameAfterTheControllerChanges) {
+    ASSERT_TRUE(AnimatorControllerLibrary::Register("Reordered", R"({
+      "defaultState": "Other",
+      "states": [{"name": "Other", "length": 2, "loop": true}, {"name": "Hold", "length": 0.5},
+                 {"name": "Loop", "length": 1, "loop": true}, {"name": "Once", "length": 0.5}]})"));
+    Animator& a = Make();
+    for (const char* name : {"Hold", "Once", "Once", "Other", "Hold"}) {
+        a.Play(name);
+        EXPECT_EQ(a.CurrentStateName(), name);
+    }
+    a.SetController("Reordered");
+    for (const char* name : {"Hold", "Loop", "Once", "Once", "Other", "Hold"}) {
+        a.Play(name);
+        EXPECT_EQ(a.CurrentStateName(), name);
+    }
+}
+
 TEST_F(AnimatorTest, LoadsItsControllerFromContentWhenEnabled) {
     GameObject& hero = world.CreateObject("Hero");
     hero.SetActive(false);

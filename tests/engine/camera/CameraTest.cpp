@@ -68,6 +68,8 @@ TEST_F(CameraTest, ScreenToWorldInvertsProjectionForATiltedCamera) {
 // camera asked for the first time (on the same object, same settings) must give the same bits.
 TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfPoseAndSettings) {
     GameObject& rig = world.CreateObject("rig");
+    GameObject& otherRig = world.CreateObject("other rig");
+    otherRig.transform().SetPosition({-2, 1, 0});
     Camera& cam = MakeCamera({1, 8, -6}, EulerToQuat({50, 10, 0}));
     cam.gameObject().SetParent(&rig, true);
     const Vec3 probe{2.f, 0.5f, 3.f};
@@ -81,6 +83,8 @@ TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfPoseAndSettings) {
         {"turned", [&] { cam.transform().SetRotation(EulerToQuat({45, 10, 0})); }},
         {"parent moved", [&] { rig.transform().SetPosition({0, 0, 2}); }},
         {"parent turned", [&] { rig.transform().SetRotation(EulerToQuat({0, 30, 0})); }},
+        // The same local values under a parent posed elsewhere: only the move itself tells.
+        {"moved to another parent", [&] { cam.gameObject().SetParent(&otherRig, false); }},
         {"field of view", [&] { cam.fieldOfView = 40.f; }},
         {"near plane", [&] { cam.nearClipPlane = 1.f; }},
         {"far plane", [&] { cam.farClipPlane = 50.f; }},

@@ -81,6 +81,44 @@ TEST_F(LifecycleTest, ObjectCreatedInTickWaitsForNextFrame) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.tick", "c.late"}));
 }
 
+// Lists a litter of probes from its tick: enough to make its own tick list grow and move.
+class Breeder : public Component {
+public:
+    int litter = 0;
+    void Tick() override {
+        g_events.push_back("breeder.tick");
+        for (; litter > 0; --litter) World::Current().CreateObject("kid").AddComponent<Probe>().id = "kid";
+    }
+};
+QM_REGISTER_COMPONENT(Breeder);
+
+TEST_F(LifecycleTest, ATickThatGrowsItsListLetsTheRestOfThePassTickOnceAndTheNewWait) {
+    world.CreateObject("breeder").AddComponent<Breeder>();
+    world.CreateObject("after").AddComponent<Probe>().id = "after";
+    world.Step(0.1f);
+    auto& breeder = *world.FindObject("breeder")->GetComponent<Breeder>();
+    breeder.litter = 300;
+    g_events.clear();
+    world.Step(0.1f);
+    std::vector<std::string> expected{"breeder.tick"};
+    for (int i = 0; i < 300; ++i) {
+        expected.push_back("p.create");  // named after the hooks that AddComponent runs
+        expected.push_back("p.enable");
+    }
+    expected.push_back("after.tick");
+    expected.push_back("after.late");
+    EXPECT_EQ(g_events, expected);
+    g_events.clear();
+    world.Step(0.1f);
+    int kidTicks = 0, afterTicks = 0;
+    for (const std::string& e : g_events) {
+        kidTicks += e == "kid.tick";
+        afterTicks += e == "after.tick";
+    }
+    EXPECT_EQ(kidTicks, 300);
+    EXPECT_EQ(afterTicks, 1);
+}
+
 class Waiter : public Component {
 public:
     int count = 0;
