@@ -352,7 +352,13 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     bool hitTriggers;
 };
 
-constexpr int kManifoldPool = 16384;
+// Contact manifolds and collision algorithms come from Bullet's pools, and from the heap past
+// them. Only solid pairs with a dynamic side and trigger pairs without a shape test of our own
+// take them: battles (every shot family, a thousand monsters) take none. Bullet writes into
+// every slot of a pool when it is made, so a pool sized for a thousand such pairs each costs
+// about 0.5 ms per world, where 16384 cost 6 to 9 ms and 16 MB at every battle's start.
+constexpr int kManifoldPool = 1024;
+constexpr int kAlgorithmPool = 1024;
 // Broadphase pairs the pair cache holds before it grows: a battle's crowd and shots stay below.
 constexpr int kPairCapacity = 16384;
 
@@ -376,9 +382,8 @@ void PrimePairCache(btHashedOverlappingPairCache& cache, btDispatcher& dispatche
 
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    // Pairs and manifolds come from these pools; sized for a crowded battle so steps stay off the heap.
     info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
     return info;
 }
 
