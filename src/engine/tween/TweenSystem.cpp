@@ -56,8 +56,9 @@ uint32_t TweenSystem::Create(TweenKind kind) {
         }
         index = used_++;
     }
+    // No reset here: a record is fresh from its block or was reset when it was reclaimed (a
+    // second reset walks every line of the record again, for a crowd of knock-backs each step).
     TweenRecord& r = At(index);
-    r.Reset();
     r.alive = true;
     r.kind = kind;
     r.playing = true;

@@ -256,6 +256,45 @@ TEST_F(TweenTest, StaleHandleNeverReachesTheRecordThatReusedItsSlot) {
     EXPECT_TRUE(second.IsPlaying());
 }
 
+// A record handed out again keeps nothing of its last tween: a move made in it plays exactly as a
+// move made in a record never used before.
+TEST_F(TweenTest, AReusedRecordPlaysAsAFreshOne) {
+    int oldCallbacks = 0;
+    Tween old = Tweens::ScaleAxis(t, 1, 3.f, 0.4f)
+                    .SetEase(Ease::InOutSine)
+                    .SetLoops(4, LoopType::Yoyo)
+                    .SetSnapping(true)
+                    .SetAutoKill(false)
+                    .SetUpdate(UpdateMode::Unscaled)
+                    .OnStart([&] { ++oldCallbacks; })
+                    .OnComplete([&] { ++oldCallbacks; });
+    Run(1);
+    ASSERT_EQ(oldCallbacks, 1);
+    old.Kill();
+    Run(1);  // reclaimed
+    t.SetPosition({0.f, 0.f, 0.f});
+    t.SetLocalScale({1.f, 1.f, 1.f});
+
+    GameObject& other = world.CreateObject("Other");
+    Tween reused = Tweens::Move(t, {2.f, 4.f, -6.f}, 0.5f);
+    ASSERT_EQ(reused.Index(), old.Index());
+    // More records than any one before: this one comes from a new block.
+    std::vector<Tween> filler;
+    for (int i = 0; i < 300; ++i) filler.push_back(Tweens::Move(other.transform(), {0.f, 0.f, 0.f}, 5.f));
+    GameObject& fresh = world.CreateObject("Fresh");
+    Tween first = Tweens::Move(fresh.transform(), {2.f, 4.f, -6.f}, 0.5f);
+    ASSERT_GE(first.Index(), 256u);
+    for (int frame = 0; frame < 8; ++frame) {
+        Run(1);
+        EXPECT_EQ(t.position(), fresh.transform().position()) << "frame " << frame;
+        EXPECT_EQ(reused.IsActive(), first.IsActive()) << "frame " << frame;
+    }
+    EXPECT_EQ(t.position(), Vec3(2.f, 4.f, -6.f));
+    EXPECT_EQ(t.localScale(), Vec3(1.f));
+    EXPECT_FALSE(reused.IsActive());
+    EXPECT_EQ(oldCallbacks, 1);
+}
+
 TEST_F(TweenTest, WrongValueKindAndBadArgumentsAreReported) {
     Tween move = Tweens::Move(t, {1.f, 0.f, 0.f}, 1.f);
     move.ChangeEndValue(0.5f);
