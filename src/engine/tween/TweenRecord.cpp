@@ -1,5 +1,6 @@
 #include "engine/tween/TweenRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -102,7 +103,8 @@ void TweenRecord::Write(const Vec4& value) const {
 
 void TweenRecord::Apply(float at) {
     const float progress = duration > 0.f ? at / duration : 1.f;
-    const float e = EaseValue(ease, progress);
+    // Linear (every knock-back of a crowd) is the clamp EaseValue starts with: no call for it.
+    const float e = ease == Ease::Linear ? std::clamp(progress, 0.f, 1.f) : EaseValue(ease, progress);
     switch (kind) {
     case TweenKind::Lerp: Write(start + (end - start) * e); break;
     case TweenKind::Punch: Write(start + Vec4(strength * TweenCurves::Punch(e, vibrato, elasticity), 0.f)); break;

@@ -182,7 +182,12 @@ void TweenSystem::SeekLocal(uint32_t index, float local) {
         Seek(index, 0, 0.f);
         return;
     }
-    const int loops = std::max(r.loops, 1);
+    // One loop (most steps): loop 0, with no division to find it.
+    if (r.loops <= 1) {
+        Seek(index, 0, std::clamp(local, 0.f, r.duration));
+        return;
+    }
+    const int loops = r.loops;
     const int loop = std::clamp(static_cast<int>(local / r.duration), 0, loops - 1);
     Seek(index, loop, std::clamp(local - static_cast<float>(loop) * r.duration, 0.f, r.duration));
 }
