@@ -82,6 +82,27 @@ TEST_F(ParticleEmitterTest, ExpiredParticlesGoAndEveryOtherMovesOncePerStep) {
     EXPECT_EQ(e.particleCount(), 0);
 }
 
+// A world's frame steps each of its emitters once, however many there are: every particle of a
+// crowd of emitters (playing, stopped, empty) is one frame older after one frame.
+TEST_F(ParticleEmitterTest, AFrameStepsEveryEmitterOfACrowdOnce) {
+    std::vector<ParticleEmitter*> crowd;
+    for (int i = 0; i < 20; ++i) {
+        ParticleEmitter& e = Make(true);
+        e.burst = i % 5;  // some empty
+        e.lifetime = 10.f;
+        e.duration = 10.f;
+        e.gameObject().SetActive(true);
+        if (i % 3 == 0) e.Stop();  // stopped: its particles still age
+        crowd.push_back(&e);
+    }
+    world.RunFrames(3, kFrame);
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        const ParticleEmitter& e = *crowd[i];
+        ASSERT_EQ(e.particleCount(), static_cast<int>(i % 5)) << "emitter " << i;
+        for (int k = 0; k < e.particleCount(); ++k) EXPECT_FLOAT_EQ(e.particles()[k].age, 3.f * kFrame) << "emitter " << i;
+    }
+}
+
 TEST_F(ParticleEmitterTest, AWorldNothingDrawsLeavesItsParticlesStandingUntilSimulationIsBackOn) {
     ParticleEmitter& e = Make(true);
     e.burst = 4;
