@@ -20,6 +20,7 @@ uint8_t Bit(UpdateMode mode) { return static_cast<uint8_t>(1u << static_cast<uns
 
 TweenSystem::TweenSystem() : System(300) {
     for (auto& list : running_) list.reserve(kChunk);
+    stillRuns_.reserve(kChunk);
     free_.reserve(kChunk);
     pending_.reserve(kChunk);
 }
@@ -53,11 +54,13 @@ uint32_t TweenSystem::Create(TweenKind kind) {
             free_.reserve(all);
             pending_.reserve(all);
             for (auto& list : running_) list.reserve(all);
+            stillRuns_.reserve(all);
         }
         index = used_++;
     }
     // No reset here: a record is fresh from its block or was reset when it was reclaimed (a
     // second reset walks every line of the record again, for a crowd of knock-backs each step).
+    Stirred(index);
     TweenRecord& r = At(index);
     r.alive = true;
     r.kind = kind;
@@ -87,11 +90,13 @@ void TweenSystem::Schedule(uint32_t index) {
 void TweenSystem::Play(uint32_t index) {
     TweenRecord& r = At(index);
     if (r.complete || r.parent) return;
+    Stirred(index);
     r.playing = true;
     Schedule(index);
 }
 
 void TweenSystem::SetMode(uint32_t index, UpdateMode mode) {
+    Stirred(index);
     TweenRecord& r = At(index);
     r.mode = mode;
     if (r.playing) Schedule(index);
@@ -105,10 +110,21 @@ void TweenSystem::Begin(uint32_t index) {
 }
 
 void TweenSystem::Advance(UpdateMode mode, float dt) {
+    // A pass run from a callback of another (a hook stepping the world) leaves the outer pass's
+    // notes stale: records it reclaims and steps may sit in the outer list.
+    const uint8_t outerBit = passBit_;
+    const uint32_t outerStep = passStep_;
+    const bool outerStale = passStale_;
     Reclaim();
     auto& list = running_[static_cast<size_t>(mode)];
     const auto runs = [&](const TweenRecord& r) { return r.alive && r.playing && r.mode == mode && !r.parent; };
     const size_t n = list.size();  // tweens made during the pass wait for the next one
+    passBit_ = Bit(mode);
+    passStale_ = false;
+    // The notes are read after the pass, when a nested pass may have used this vector too.
+    std::vector<uint8_t> notes;
+    notes.swap(stillRuns_);
+    notes.resize(n);
     for (size_t i = 0; i < n; ++i) {
         // Records are scattered through the pool: ask for the ones a few steps ahead (and the
         // first step of a sequence there) before they are needed.
@@ -122,16 +138,34 @@ void TweenSystem::Advance(UpdateMode mode, float dt) {
             }
         }
         const uint32_t index = list[i];
-        if (runs(At(index))) Step(index, dt);
+        bool still = false;
+        if (runs(At(index))) {
+            passStep_ = index;
+            Step(index, dt);
+            still = runs(At(index));
+        }
+        notes[i] = still;
     }
+    passBit_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t index = list[i];
+        // The notes stand for the records stepped (or passed over) in this pass while nothing
+        // else stirred them; the records made during it are checked here.
+        if (i < n && !passStale_) {
+            if (notes[i]) list[kept++] = index;
+            else At(index).lists &= static_cast<uint8_t>(~Bit(mode));
+            continue;
+        }
         TweenRecord& r = At(index);
         if (runs(r)) list[kept++] = index;
         else r.lists &= static_cast<uint8_t>(~Bit(mode));
     }
     list.resize(kept);
+    notes.swap(stillRuns_);
+    passBit_ = outerBit;
+    passStep_ = outerStep;
+    passStale_ = outerStale || outerBit != 0;
 }
 
 void TweenSystem::Step(uint32_t index, float dt) {
@@ -254,6 +288,7 @@ void TweenSystem::Rewind(uint32_t index) {
 }
 
 void TweenSystem::Finish(uint32_t index) {
+    Stirred(index);
     TweenRecord& r = At(index);
     r.complete = true;
     r.playing = false;
@@ -278,6 +313,7 @@ void TweenSystem::Restart(uint32_t index) {
     r.time = 0.f;
     r.loopsDone = 0;
     r.complete = false;
+    Stirred(index);
     r.playing = true;
     if (r.kind == TweenKind::Shake) r.seed = ++seedCounter_;
     Schedule(index);
@@ -325,6 +361,7 @@ void TweenSystem::Kill(uint32_t index, bool complete) {
 }
 
 void TweenSystem::Release(uint32_t index) {
+    Stirred(index);
     TweenRecord& r = At(index);
     r.alive = false;
     r.playing = false;
@@ -377,6 +414,7 @@ bool TweenSystem::Insert(uint32_t sequence, uint32_t child, float at) {
         c.loops = 1;
     }
     at = std::max(at, 0.f);
+    Stirred(child);
     c.parent = sequence + 1;
     c.at = at;
     // After every step starting at or before `at`: steps are mostly appended, so look from the end.

@@ -295,6 +295,30 @@ TEST_F(TweenTest, AReusedRecordPlaysAsAFreshOne) {
     EXPECT_EQ(oldCallbacks, 1);
 }
 
+// A tween killed by another's callback after its own step in the same update leaves the running
+// list: the record it frees, made into a new tween, runs after the tweens made before that one
+// (so the last made writes last), not in the killed one's old place.
+TEST_F(TweenTest, ATweenKilledLaterInTheSameUpdateGivesUpItsPlaceInTheRunningOrder) {
+    TweenSystem& tweens = TweenSystem::Of(world);
+    GameObject& other = world.CreateObject("Other");
+    Tween a = Tweens::Move(t, {10.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear);
+    Tween b = Tweens::Move(t, {-10.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear);
+    Tweens::Move(other.transform(), {1.f, 0.f, 0.f}, 0.01f).SetAutoKill(false).OnComplete([&] { a.Kill(); });
+    tweens.Advance(UpdateMode::Frame, 0.1f);  // a, then b, then the callback kills a
+    // a takes x a tenth of the way to 10; b, starting from there, a tenth of the way to -10.
+    const float afterA = 1.f;
+    EXPECT_NEAR(t.position().x, afterA + 0.1f * (-10.f - afterA), 1e-5f);
+    tweens.Advance(UpdateMode::Fixed, 0.1f);  // a's record is reclaimed
+    Tween d = Tweens::Move(t, {5.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear);
+    ASSERT_EQ(d.Index(), a.Index());
+    tweens.Advance(UpdateMode::Frame, 0.1f);
+    // b, now two tenths of its way, then d, starting from where b put it, a tenth of its way.
+    const float afterB = afterA + 0.2f * (-10.f - afterA);
+    EXPECT_NEAR(t.position().x, afterB + 0.1f * (5.f - afterB), 1e-5f);
+    EXPECT_TRUE(b.IsPlaying());
+    EXPECT_TRUE(d.IsPlaying());
+}
+
 TEST_F(TweenTest, WrongValueKindAndBadArgumentsAreReported) {
     Tween move = Tweens::Move(t, {1.f, 0.f, 0.f}, 1.f);
     move.ChangeEndValue(0.5f);
