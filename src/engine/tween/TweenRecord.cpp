@@ -9,6 +9,19 @@
 namespace qm {
 
 void TweenRecord::Reset() {
+    if (kind == TweenKind::Punch || kind == TweenKind::Shake) {
+        strength = Vec3(0.f);
+        vibrato = 10.f;
+        elasticity = 1.f;
+        randomness = 90.f;
+        walk = ShakeWalk{};
+    }
+    if (channel == TweenChannel::Float || channel == TweenChannel::Color) {
+        getFloat = nullptr;
+        setFloat = nullptr;
+        getColor = nullptr;
+        setColor = nullptr;
+    }
     parent = 0;
     kind = TweenKind::Lerp;
     channel = TweenChannel::Position;
@@ -31,18 +44,9 @@ void TweenRecord::Reset() {
     duration = time = 0.f;
     loops = 1;
     loopsDone = 0;
-    strength = Vec3(0.f);
-    vibrato = 10.f;
-    elasticity = 1.f;
-    randomness = 90.f;
     power = 0.f;
     jumps = 1;
     seed = 0;
-    walk = ShakeWalk{};
-    getFloat = nullptr;
-    setFloat = nullptr;
-    getColor = nullptr;
-    setColor = nullptr;
     onStart = nullptr;
     onComplete = nullptr;
     firstChild = lastChild = nextSibling = prevSibling = 0;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/tween/TweenSystem.h"
@@ -317,6 +319,39 @@ TEST_F(TweenTest, ATweenKilledLaterInTheSameUpdateGivesUpItsPlaceInTheRunningOrd
     EXPECT_NEAR(t.position().x, afterB + 0.1f * (5.f - afterB), 1e-5f);
     EXPECT_TRUE(b.IsPlaying());
     EXPECT_TRUE(d.IsPlaying());
+}
+
+// A killed tween's record lets go of everything its callbacks hold once it is reclaimed, for
+// every kind of callback a tween can carry.
+TEST_F(TweenTest, AReclaimedRecordLetsGoOfItsCallbacks) {
+    Gauge& gauge = object.AddComponent<Gauge>();
+    Color colour{0.f, 0.f, 0.f, 1.f};
+    using Make = Tween (*)(Transform&, Gauge&, Color&, const std::shared_ptr<int>&);
+    const std::vector<std::pair<const char*, Make>> cases{
+        {"float value", [](Transform&, Gauge& g, Color&, const std::shared_ptr<int>& held) {
+             return Tweens::Value(&g, [held, &g] { return g.value + static_cast<float>(*held); },
+                                  [held, &g](float v) { g.value = v; }, 1.f, 1.f);
+         }},
+        {"colour value", [](Transform&, Gauge& g, Color& c, const std::shared_ptr<int>& held) {
+             return Tweens::Value(&g, [held, &c] { return c; }, [held, &c](const Color& v) { c = v; }, Color{1, 1, 1, 1}, 1.f);
+         }},
+        {"on start", [](Transform& t, Gauge&, Color&, const std::shared_ptr<int>& held) {
+             return Tweens::Move(t, {1.f, 0.f, 0.f}, 1.f).OnStart([held] {});
+         }},
+        {"on complete", [](Transform& t, Gauge&, Color&, const std::shared_ptr<int>& held) {
+             return Tweens::PunchScale(t, {0.2f, 0.2f, 0.2f}, 1.f, 5.f, 1.f).OnComplete([held] {});
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        auto held = std::make_shared<int>(0);
+        Tween tween = make(t, gauge, colour, held);
+        ASSERT_TRUE(tween.IsActive()) << name;
+        Run(1);
+        EXPECT_GT(held.use_count(), 1) << name << ": the tween holds its callbacks while it lives";
+        tween.Kill();
+        Run(1);  // reclaimed
+        EXPECT_EQ(held.use_count(), 1) << name;
+    }
 }
 
 TEST_F(TweenTest, WrongValueKindAndBadArgumentsAreReported) {
