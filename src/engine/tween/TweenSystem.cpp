@@ -20,7 +20,7 @@ uint8_t Bit(UpdateMode mode) { return static_cast<uint8_t>(1u << static_cast<uns
 
 TweenSystem::TweenSystem() : System(300) {
     for (auto& list : running_) list.reserve(kChunk);
-    stillRuns_.reserve(kChunk);
+    stillRuns_.resize(kChunk);
     free_.reserve(kChunk);
     pending_.reserve(kChunk);
 }
@@ -54,7 +54,7 @@ uint32_t TweenSystem::Create(TweenKind kind) {
             free_.reserve(all);
             pending_.reserve(all);
             for (auto& list : running_) list.reserve(all);
-            stillRuns_.reserve(all);
+            if (stillRuns_.size() < all) stillRuns_.resize(all);
         }
         index = used_++;
     }
@@ -112,19 +112,25 @@ void TweenSystem::Begin(uint32_t index) {
 void TweenSystem::Advance(UpdateMode mode, float dt) {
     // A pass run from a callback of another (a hook stepping the world) leaves the outer pass's
     // notes stale: records it reclaims and steps may sit in the outer list.
+    if (passBit_) passStale_ = true;
+    Reclaim();
+    auto& list = running_[static_cast<size_t>(mode)];
+    if (list.empty()) return;
     const uint8_t outerBit = passBit_;
     const uint32_t outerStep = passStep_;
     const bool outerStale = passStale_;
-    Reclaim();
-    auto& list = running_[static_cast<size_t>(mode)];
     const auto runs = [&](const TweenRecord& r) { return r.alive && r.playing && r.mode == mode && !r.parent; };
     const size_t n = list.size();  // tweens made during the pass wait for the next one
-    passBit_ = Bit(mode);
+    // A short list is still in the cache when it is checked again: notes would cost more there.
+    const bool noting = n >= kNotedPass;
+    passBit_ = noting ? Bit(mode) : 0;
     passStale_ = false;
-    // The notes are read after the pass, when a nested pass may have used this vector too.
-    std::vector<uint8_t> notes;
-    notes.swap(stillRuns_);
-    notes.resize(n);
+    // This pass's notes follow those of any pass it runs inside.
+    const size_t notes = notesUsed_;
+    if (noting) {
+        if (notes + n > stillRuns_.size()) stillRuns_.resize(notes + n);  // only in a nested pass
+        notesUsed_ = notes + n;
+    }
     for (size_t i = 0; i < n; ++i) {
         // Records are scattered through the pool: ask for the ones a few steps ahead (and the
         // first step of a sequence there) before they are needed.
@@ -138,13 +144,17 @@ void TweenSystem::Advance(UpdateMode mode, float dt) {
             }
         }
         const uint32_t index = list[i];
+        if (!noting) {
+            if (runs(At(index))) Step(index, dt);
+            continue;
+        }
         bool still = false;
         if (runs(At(index))) {
             passStep_ = index;
             Step(index, dt);
             still = runs(At(index));
         }
-        notes[i] = still;
+        stillRuns_[notes + i] = still;
     }
     passBit_ = 0;
     size_t kept = 0;
@@ -152,8 +162,8 @@ void TweenSystem::Advance(UpdateMode mode, float dt) {
         const uint32_t index = list[i];
         // The notes stand for the records stepped (or passed over) in this pass while nothing
         // else stirred them; the records made during it are checked here.
-        if (i < n && !passStale_) {
-            if (notes[i]) list[kept++] = index;
+        if (noting && i < n && !passStale_) {
+            if (stillRuns_[notes + i]) list[kept++] = index;
             else At(index).lists &= static_cast<uint8_t>(~Bit(mode));
             continue;
         }
@@ -162,10 +172,10 @@ void TweenSystem::Advance(UpdateMode mode, float dt) {
         else r.lists &= static_cast<uint8_t>(~Bit(mode));
     }
     list.resize(kept);
-    notes.swap(stillRuns_);
+    notesUsed_ = notes;
     passBit_ = outerBit;
     passStep_ = outerStep;
-    passStale_ = outerStale || outerBit != 0;
+    passStale_ = outerStale;
 }
 
 void TweenSystem::Step(uint32_t index, float dt) {

@@ -68,6 +68,8 @@ public:
 
 private:
     static constexpr uint32_t kChunk = 256;
+    // Lists at least this long are passed with notes (see Stirred).
+    static constexpr size_t kNotedPass = 64;
 
     void Schedule(uint32_t index);
     void Reclaim();
@@ -97,11 +99,13 @@ private:
     std::vector<uint32_t> pending_;  // killed, freed at the next update (a callback may still run)
     std::array<std::vector<uint32_t>, kUpdateModeCount> running_;
     // The pass under way: its list's bit (0: none), the record it is stepping, whether its notes
-    // went stale, and the notes (per list place: still runs after its step).
+    // went stale, and the notes (per list place: still runs after its step; the first
+    // notesUsed_ belong to the passes under way, a nested pass's after its outer one's).
     uint8_t passBit_ = 0;
     uint32_t passStep_ = 0;
     bool passStale_ = false;
     std::vector<uint8_t> stillRuns_;
+    size_t notesUsed_ = 0;
     int live_ = 0;
     uint64_t seedCounter_ = 0;
 };

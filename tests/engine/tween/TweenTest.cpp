@@ -306,6 +306,9 @@ TEST_F(TweenTest, ATweenKilledLaterInTheSameUpdateGivesUpItsPlaceInTheRunningOrd
     Tween a = Tweens::Move(t, {10.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear);
     Tween b = Tweens::Move(t, {-10.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear);
     Tweens::Move(other.transform(), {1.f, 0.f, 0.f}, 0.01f).SetAutoKill(false).OnComplete([&] { a.Kill(); });
+    // A crowd after them, so the list is long enough to be passed the way a battle's is.
+    GameObject& crowd = world.CreateObject("Crowd");
+    for (int i = 0; i < 100; ++i) Tweens::Scale(crowd.transform(), 2.f, 10.f);
     tweens.Advance(UpdateMode::Frame, 0.1f);  // a, then b, then the callback kills a
     // a takes x a tenth of the way to 10; b, starting from there, a tenth of the way to -10.
     const float afterA = 1.f;
