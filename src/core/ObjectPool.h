@@ -12,6 +12,12 @@
 // std::string per rental; the maps look them up without conversion (std::less<>).
 // Once warm (every queue and the loan list as large as the battle needs) nothing allocates;
 // Prewarm sizes a pool ahead for a crowd its content counts do not foresee.
+//
+// A return finds its loan through the copy's object slot rather than by walking the loan list: a
+// crowded battle has a thousand copies on loan (HP bars and zones stay out for the whole fight),
+// and the walk plus the shift of the list behind the gap cost more than the rest of the return.
+// The gap is filled with the last loan, so the loan list is in no particular order; nothing in
+// the game reads its order (each return goes to the back of its own queue either way).
 #include <map>
 #include <string>
 #include <string_view>
@@ -82,6 +88,18 @@ protected:
     std::vector<qm::Handle<T>> _rentObjects;
 
 private:
+    // Beside each loan, its copy's object slot (a handle to a destroyed copy no longer tells it);
+    // per object slot, where its loan sits + 1 (0: not on loan). Room for a slot is made when its
+    // copy is made, so lending never grows it.
+    std::vector<uint32_t> _rentSlots;
+    std::vector<uint32_t> _loanAt;
+
+    void Lend(T* element);
+    // The loan of `obj`, or -1 when it is not on loan.
+    long LoanOf(const T* obj) const;
+    // Drops loan `at`, moving the last loan into its place.
+    void EndLoan(size_t at);
+
     static void NotExisting(std::string_view name) { qm::Log::Error(std::string(name) + " is not existing."); }
     Queue* FindQueue(std::string_view name) {
         auto it = _pool.find(name);
@@ -130,6 +148,7 @@ void ObjectPool<T>::Prewarm(std::string_view name, int count) {
     size_t copies = 0;
     for (const auto& entry : _pool) copies += CopyCount(entry.first);
     _rentObjects.reserve(copies);
+    _rentSlots.reserve(copies);
 }
 
 template <class T>
@@ -158,8 +177,44 @@ T* ObjectPool<T>::CreateElement(std::string_view name) {
         // A template without the pooled component cannot be lent; keep no orphan copy around.
         qm::Log::Error(std::string(name) + " is invalid prefab.");
         qm::DestroyImmediate(&copy);
+        return nullptr;
     }
+    if (element->Slot() >= _loanAt.size()) _loanAt.resize(element->Slot() + 1, 0);
     return element;
+}
+
+template <class T>
+void ObjectPool<T>::Lend(T* element) {
+    const uint32_t slot = element->Slot();
+    if (slot >= _loanAt.size()) _loanAt.resize(slot + 1, 0);
+    _loanAt[slot] = static_cast<uint32_t>(_rentObjects.size() + 1);
+    _rentObjects.push_back(qm::Handle<T>(element));
+    _rentSlots.push_back(slot);
+}
+
+template <class T>
+long ObjectPool<T>::LoanOf(const T* obj) const {
+    const uint32_t slot = obj->Slot();
+    const uint32_t at = slot < _loanAt.size() ? _loanAt[slot] : 0;
+    // A live copy's slot is its own: the entry is the copy's unless it is not on loan at all.
+    if (at == 0 || _rentObjects[at - 1].Get() != obj) return -1;
+    return static_cast<long>(at - 1);
+}
+
+template <class T>
+void ObjectPool<T>::EndLoan(size_t at) {
+    // Entry `at` is mapped by its slot (LoanOf found it through it).
+    _loanAt[_rentSlots[at]] = 0;
+    const size_t last = _rentObjects.size() - 1;
+    if (at != last) {
+        const uint32_t moved = _rentSlots[last];
+        // A destroyed copy's entry may have lost its slot to a newer loan: only a mapped entry moves its mapping.
+        if (_loanAt[moved] == last + 1) _loanAt[moved] = static_cast<uint32_t>(at + 1);
+        _rentObjects[at] = _rentObjects[last];
+        _rentSlots[at] = moved;
+    }
+    _rentObjects.pop_back();
+    _rentSlots.pop_back();
 }
 
 template <class T>
@@ -178,7 +233,7 @@ T* ObjectPool<T>::RentalObject(std::string_view name) {
         element = CreateElement(name);
         if (!element) return nullptr;
     }
-    _rentObjects.push_back(qm::Handle<T>(element));
+    Lend(element);
     element->gameObject().SetActive(true);
     return element;
 }
@@ -210,10 +265,9 @@ void ObjectPool<T>::ReturnObject(T* obj) {
         qm::DestroyImmediate(&object);
         return;
     }
-    for (auto it = _rentObjects.begin(); it != _rentObjects.end(); ++it) {
-        if (it->Get() != obj) continue;
-        queue->push_back(*it);
-        _rentObjects.erase(it);
+    if (const long at = LoanOf(obj); at >= 0) {
+        queue->push_back(_rentObjects[static_cast<size_t>(at)]);
+        EndLoan(static_cast<size_t>(at));
         return;
     }
     if (queue->contains(obj)) return;  // a second return of an idle copy
@@ -237,5 +291,7 @@ void ObjectPool<T>::ForceReturnAllObjects() {
             qm::DestroyImmediate(&object);
         }
     }
+    for (uint32_t slot : _rentSlots) _loanAt[slot] = 0;
     _rentObjects.clear();
+    _rentSlots.clear();
 }

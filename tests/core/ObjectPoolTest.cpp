@@ -192,4 +192,63 @@ TEST_F(ObjectPoolTest, PrewarmAddsIdleCopiesThatLaterPeaksRentWithoutMakingMore)
     EXPECT_EQ(pool.Names(), std::vector<std::string_view>{"Spark"});
 }
 
+// Returns in any order, around a copy destroyed behind the pool's back whose object slot a newer
+// copy takes: each return files the right copy, the rest stay on loan, a second return is ignored.
+TEST_F(ObjectPoolTest, ReturnsInAnyOrderKeepEveryOtherLoanAndItsWayBack) {
+    EffectTemplate("Spark");
+    EffectTemplate("Smoke");
+    EffectPool& pool = Pool({{"Spark", 6}, {"Smoke", 2}});
+    std::vector<VfxEffect*> sparks;
+    for (int i = 0; i < 6; ++i) sparks.push_back(pool.RentalObject("Spark"));
+    VfxEffect* smoke = pool.RentalObject("Smoke");
+
+    // Destroyed while on loan: its entry stays, empty, and a copy made after takes its object slot.
+    const uint32_t deadSlot = sparks[2]->Slot();
+    qm::DestroyImmediate(&sparks[2]->gameObject());
+    world.Step(1.f / 60.f);  // its memory, and with it the slot, goes at the end of the frame
+    pool.Prewarm("Spark", 3);
+    VfxEffect* late = nullptr;
+    while (pool.IdleCount("Spark") > 0) {
+        VfxEffect* copy = pool.RentalObject("Spark");
+        (copy->Slot() == deadSlot ? late : sparks.emplace_back()) = copy;
+    }
+    ASSERT_NE(late, nullptr);
+
+    const auto onLoan = [&](const VfxEffect* e) {
+        int n = 0;
+        for (const auto& h : pool.RentedObjects()) n += h.Get() == e;
+        return n;
+    };
+    // The copy in the dead copy's slot goes back last, after the dead entry has been moved.
+    const std::vector<VfxEffect*> order{sparks[4], smoke,     sparks[0], sparks[6], sparks[5],
+                                        sparks[1], sparks[7], sparks[3], late};
+    size_t idleSparks = pool.IdleCount("Spark");
+    for (size_t i = 0; i < order.size(); ++i) {
+        VfxEffect* e = order[i];
+        ASSERT_EQ(onLoan(e), 1) << "return " << i;
+        pool.ReturnObject(e);
+        EXPECT_FALSE(e->gameObject().activeSelf()) << "return " << i;
+        EXPECT_EQ(onLoan(e), 0) << "return " << i;
+        if (e != smoke) {
+            EXPECT_EQ(pool.IdleCount("Spark"), ++idleSparks) << "return " << i;
+        }
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            EXPECT_EQ(onLoan(order[j]), 1) << "return " << i << " lost loan " << j;
+            EXPECT_TRUE(order[j]->gameObject().activeSelf()) << "return " << i << " loan " << j;
+        }
+        pool.ReturnObject(e);  // a second return of an idle copy changes nothing
+    }
+    EXPECT_EQ(pool.IdleCount("Smoke"), 2u);
+    EXPECT_EQ(pool.RentedObjects().size(), 1u);  // the destroyed copy's empty entry
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "not managed by ObjectPool"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    for (VfxEffect* e : order) EXPECT_TRUE(e->IsAlive());
+
+    // The queue holds them in the order they came back.
+    std::vector<VfxEffect*> rentedAgain;
+    while (pool.IdleCount("Spark") > 0) rentedAgain.push_back(pool.RentalObject("Spark"));
+    EXPECT_EQ(rentedAgain,
+              (std::vector<VfxEffect*>{sparks[4], sparks[0], sparks[6], sparks[5], sparks[1], sparks[7], sparks[3], late}));
+}
+
 }  // namespace

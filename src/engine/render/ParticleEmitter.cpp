@@ -166,6 +166,28 @@ void ParticleEmitter::Advance(float dt) {
     }
 }
 
+void ParticleEmitter::AdvanceAll(const std::vector<ParticleEmitter*>& emitters, float dt) {
+    const size_t n = emitters.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Eight ahead: the emitter itself. Four ahead (its fields have come in by now): the first
+        // lines of its particles and its object's transform, which a playing emitter reads.
+        if (i + 8 < n) {
+            const char* e = reinterpret_cast<const char*>(emitters[i + 8]);
+            __builtin_prefetch(e);
+            __builtin_prefetch(e + 64);
+            __builtin_prefetch(e + 128);
+        }
+        if (i + 4 < n) {
+            const ParticleEmitter& e = *emitters[i + 4];
+            const char* live = reinterpret_cast<const char*>(e.particles_.data());
+            const int lines = std::min((e.count_ * static_cast<int>(sizeof(Particle)) + 63) / 64, 4);
+            for (int l = 0; l < lines; ++l) __builtin_prefetch(live + 64 * l);
+            if (e.playing_) __builtin_prefetch(&e.transform());
+        }
+        emitters[i]->Advance(dt);
+    }
+}
+
 Color ParticleEmitter::ColorAt(const Particle& p) const {
     const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
     return {startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,

@@ -58,8 +58,12 @@ public:
     Color ColorAt(const Particle& p) const;
     float SizeAt(const Particle& p) const;
 
-    // One simulation step in scaled seconds (the render system calls it each frame).
+    // One simulation step in scaled seconds.
     void Advance(float dt);
+    // One step of every emitter in `emitters` (the render system's each frame). A battle has
+    // thousands of emitters, each with its particles somewhere else on the heap, and a step waits
+    // on memory more than it computes: the emitters a few places ahead are asked for early.
+    static void AdvanceAll(const std::vector<ParticleEmitter*>& emitters, float dt);
 
 private:
     void Reserve();

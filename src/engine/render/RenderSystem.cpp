@@ -10,8 +10,7 @@
 namespace qm {
 
 void RenderSystem::Update(float dt) {
-    if (simulateParticles)
-        for (ParticleEmitter* e : emitters_) e->Advance(dt);
+    if (simulateParticles) ParticleEmitter::AdvanceAll(emitters_.items(), dt);
     for (SkinnedMeshRenderer* b : bodies_) b->AdvancePose(dt);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -8,6 +9,19 @@
 namespace qm {
 
 void TweenRecord::Reset() {
+    if (kind == TweenKind::Punch || kind == TweenKind::Shake) {
+        strength = Vec3(0.f);
+        vibrato = 10.f;
+        elasticity = 1.f;
+        randomness = 90.f;
+        walk = ShakeWalk{};
+    }
+    if (channel == TweenChannel::Float || channel == TweenChannel::Color) {
+        getFloat = nullptr;
+        setFloat = nullptr;
+        getColor = nullptr;
+        setColor = nullptr;
+    }
     parent = 0;
     kind = TweenKind::Lerp;
     channel = TweenChannel::Position;
@@ -30,18 +44,9 @@ void TweenRecord::Reset() {
     duration = time = 0.f;
     loops = 1;
     loopsDone = 0;
-    strength = Vec3(0.f);
-    vibrato = 10.f;
-    elasticity = 1.f;
-    randomness = 90.f;
     power = 0.f;
     jumps = 1;
     seed = 0;
-    walk = ShakeWalk{};
-    getFloat = nullptr;
-    setFloat = nullptr;
-    getColor = nullptr;
-    setColor = nullptr;
     onStart = nullptr;
     onComplete = nullptr;
     firstChild = lastChild = nextSibling = prevSibling = 0;
@@ -102,7 +107,8 @@ void TweenRecord::Write(const Vec4& value) const {
 
 void TweenRecord::Apply(float at) {
     const float progress = duration > 0.f ? at / duration : 1.f;
-    const float e = EaseValue(ease, progress);
+    // Linear (every knock-back of a crowd) is the clamp EaseValue starts with: no call for it.
+    const float e = ease == Ease::Linear ? std::clamp(progress, 0.f, 1.f) : EaseValue(ease, progress);
     switch (kind) {
     case TweenKind::Lerp: Write(start + (end - start) * e); break;
     case TweenKind::Punch: Write(start + Vec4(strength * TweenCurves::Punch(e, vibrato, elasticity), 0.f)); break;

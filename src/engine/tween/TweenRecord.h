@@ -82,18 +82,23 @@ struct alignas(64) TweenRecord {
     uint64_t seed = 0;
     ShakeWalk walk;
 
+    // Value tweens only (Float and Color channels).
     std::function<float()> getFloat;
     std::function<void(float)> setFloat;
     std::function<Color()> getColor;
     std::function<void(const Color&)> setColor;
-    std::function<void()> onStart;
+    // Any kind: on the record's last line together.
     std::function<void()> onComplete;  // for a Callback step: the callback itself
+    std::function<void()> onStart;
 
     // All loops; an endless tween counts one loop.
     float TotalDuration() const { return duration * static_cast<float>(loops < 1 ? 1 : loops); }
     bool TargetLost() const { return hasTarget && !target; }
 
-    // Back to the state of a fresh record, keeping identity and list membership.
+    // Back to the state of a fresh record, keeping identity and list membership. The punch and
+    // shake state and the value callbacks are only ever set for their kinds and channels, so a
+    // record of another kind keeps those lines untouched (for a crowd of knock-backs ending each
+    // step, the lines a reset walks are lines read from memory).
     void Reset();
     // Reads the channel's current value from the target.
     Vec4 Read() const;

@@ -20,6 +20,7 @@ uint8_t Bit(UpdateMode mode) { return static_cast<uint8_t>(1u << static_cast<uns
 
 TweenSystem::TweenSystem() : System(300) {
     for (auto& list : running_) list.reserve(kChunk);
+    stillRuns_.resize(kChunk);
     free_.reserve(kChunk);
     pending_.reserve(kChunk);
 }
@@ -53,11 +54,14 @@ uint32_t TweenSystem::Create(TweenKind kind) {
             free_.reserve(all);
             pending_.reserve(all);
             for (auto& list : running_) list.reserve(all);
+            if (stillRuns_.size() < all) stillRuns_.resize(all);
         }
         index = used_++;
     }
+    // No reset here: a record is fresh from its block or was reset when it was reclaimed (a
+    // second reset walks every line of the record again, for a crowd of knock-backs each step).
+    Stirred(index);
     TweenRecord& r = At(index);
-    r.Reset();
     r.alive = true;
     r.kind = kind;
     r.playing = true;
@@ -86,11 +90,13 @@ void TweenSystem::Schedule(uint32_t index) {
 void TweenSystem::Play(uint32_t index) {
     TweenRecord& r = At(index);
     if (r.complete || r.parent) return;
+    Stirred(index);
     r.playing = true;
     Schedule(index);
 }
 
 void TweenSystem::SetMode(uint32_t index, UpdateMode mode) {
+    Stirred(index);
     TweenRecord& r = At(index);
     r.mode = mode;
     if (r.playing) Schedule(index);
@@ -104,10 +110,27 @@ void TweenSystem::Begin(uint32_t index) {
 }
 
 void TweenSystem::Advance(UpdateMode mode, float dt) {
+    // A pass run from a callback of another (a hook stepping the world) leaves the outer pass's
+    // notes stale: records it reclaims and steps may sit in the outer list.
+    if (passBit_) passStale_ = true;
     Reclaim();
     auto& list = running_[static_cast<size_t>(mode)];
+    if (list.empty()) return;
+    const uint8_t outerBit = passBit_;
+    const uint32_t outerStep = passStep_;
+    const bool outerStale = passStale_;
     const auto runs = [&](const TweenRecord& r) { return r.alive && r.playing && r.mode == mode && !r.parent; };
     const size_t n = list.size();  // tweens made during the pass wait for the next one
+    // A short list is still in the cache when it is checked again: notes would cost more there.
+    const bool noting = n >= kNotedPass;
+    passBit_ = noting ? Bit(mode) : 0;
+    passStale_ = false;
+    // This pass's notes follow those of any pass it runs inside.
+    const size_t notes = notesUsed_;
+    if (noting) {
+        if (notes + n > stillRuns_.size()) stillRuns_.resize(notes + n);  // only in a nested pass
+        notesUsed_ = notes + n;
+    }
     for (size_t i = 0; i < n; ++i) {
         // Records are scattered through the pool: ask for the ones a few steps ahead (and the
         // first step of a sequence there) before they are needed.
@@ -121,16 +144,38 @@ void TweenSystem::Advance(UpdateMode mode, float dt) {
             }
         }
         const uint32_t index = list[i];
-        if (runs(At(index))) Step(index, dt);
+        if (!noting) {
+            if (runs(At(index))) Step(index, dt);
+            continue;
+        }
+        bool still = false;
+        if (runs(At(index))) {
+            passStep_ = index;
+            Step(index, dt);
+            still = runs(At(index));
+        }
+        stillRuns_[notes + i] = still;
     }
+    passBit_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t index = list[i];
+        // The notes stand for the records stepped (or passed over) in this pass while nothing
+        // else stirred them; the records made during it are checked here.
+        if (noting && i < n && !passStale_) {
+            if (stillRuns_[notes + i]) list[kept++] = index;
+            else At(index).lists &= static_cast<uint8_t>(~Bit(mode));
+            continue;
+        }
         TweenRecord& r = At(index);
         if (runs(r)) list[kept++] = index;
         else r.lists &= static_cast<uint8_t>(~Bit(mode));
     }
     list.resize(kept);
+    notesUsed_ = notes;
+    passBit_ = outerBit;
+    passStep_ = outerStep;
+    passStale_ = outerStale;
 }
 
 void TweenSystem::Step(uint32_t index, float dt) {
@@ -181,7 +226,12 @@ void TweenSystem::SeekLocal(uint32_t index, float local) {
         Seek(index, 0, 0.f);
         return;
     }
-    const int loops = std::max(r.loops, 1);
+    // One loop (most steps): loop 0, with no division to find it.
+    if (r.loops <= 1) {
+        Seek(index, 0, std::clamp(local, 0.f, r.duration));
+        return;
+    }
+    const int loops = r.loops;
     const int loop = std::clamp(static_cast<int>(local / r.duration), 0, loops - 1);
     Seek(index, loop, std::clamp(local - static_cast<float>(loop) * r.duration, 0.f, r.duration));
 }
@@ -248,6 +298,7 @@ void TweenSystem::Rewind(uint32_t index) {
 }
 
 void TweenSystem::Finish(uint32_t index) {
+    Stirred(index);
     TweenRecord& r = At(index);
     r.complete = true;
     r.playing = false;
@@ -272,6 +323,7 @@ void TweenSystem::Restart(uint32_t index) {
     r.time = 0.f;
     r.loopsDone = 0;
     r.complete = false;
+    Stirred(index);
     r.playing = true;
     if (r.kind == TweenKind::Shake) r.seed = ++seedCounter_;
     Schedule(index);
@@ -319,6 +371,7 @@ void TweenSystem::Kill(uint32_t index, bool complete) {
 }
 
 void TweenSystem::Release(uint32_t index) {
+    Stirred(index);
     TweenRecord& r = At(index);
     r.alive = false;
     r.playing = false;
@@ -371,6 +424,7 @@ bool TweenSystem::Insert(uint32_t sequence, uint32_t child, float at) {
         c.loops = 1;
     }
     at = std::max(at, 0.f);
+    Stirred(child);
     c.parent = sequence + 1;
     c.at = at;
     // After every step starting at or before `at`: steps are mostly appended, so look from the end.

@@ -45,7 +45,10 @@ public:
     TweenRecord* Get(uint32_t index, uint32_t generation);
 
     void Play(uint32_t index);
-    void Pause(uint32_t index) { At(index).playing = false; }
+    void Pause(uint32_t index) {
+        Stirred(index);
+        At(index).playing = false;
+    }
     void Restart(uint32_t index);
     // Jumps to the end of the last loop (the current one when endless) and completes.
     void Complete(uint32_t index);
@@ -65,6 +68,8 @@ public:
 
 private:
     static constexpr uint32_t kChunk = 256;
+    // Lists at least this long are passed with notes (see Stirred).
+    static constexpr size_t kNotedPass = 64;
 
     void Schedule(uint32_t index);
     void Reclaim();
@@ -80,12 +85,27 @@ private:
     void Finish(uint32_t index);
     void Release(uint32_t index);
     bool Aims(uint32_t index, const Object& target) const;
+    // Called before a record's alive, playing, mode or parent changes. A pass notes, right after
+    // stepping each record, whether it still runs, and drops the others from its list from those
+    // notes; a change to another record of the list during the pass makes the notes stale, so the
+    // pass checks every record again instead (as it always did before the notes).
+    void Stirred(uint32_t index) {
+        if (passBit_ && index != passStep_ && (At(index).lists & passBit_)) passStale_ = true;
+    }
 
     std::vector<std::unique_ptr<TweenRecord[]>> chunks_;
     uint32_t used_ = 0;  // records handed out at least once
     std::vector<uint32_t> free_;
     std::vector<uint32_t> pending_;  // killed, freed at the next update (a callback may still run)
     std::array<std::vector<uint32_t>, kUpdateModeCount> running_;
+    // The pass under way: its list's bit (0: none), the record it is stepping, whether its notes
+    // went stale, and the notes (per list place: still runs after its step; the first
+    // notesUsed_ belong to the passes under way, a nested pass's after its outer one's).
+    uint8_t passBit_ = 0;
+    uint32_t passStep_ = 0;
+    bool passStale_ = false;
+    std::vector<uint8_t> stillRuns_;
+    size_t notesUsed_ = 0;
     int live_ = 0;
     uint64_t seedCounter_ = 0;
 };

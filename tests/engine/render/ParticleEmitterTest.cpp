@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/render/ParticleEmitter.h"
@@ -36,6 +37,70 @@ TEST_F(ParticleEmitterTest, BurstEmitsOnPlayAndParticlesDieAtTheirLifetime) {
     world.RunFrames(24, kFrame);  // 0.7 s: all gone, and a one-shot emitter stops
     EXPECT_EQ(e.particleCount(), 0);
     EXPECT_FALSE(e.isPlaying());
+}
+
+// A burst whose particles die at different steps: after each step exactly the particles whose
+// lifetime is not yet reached are left, each moved once per step under gravity and drag from
+// where it was emitted (followed by its lifetime, which no two share), however many died before it.
+TEST_F(ParticleEmitterTest, ExpiredParticlesGoAndEveryOtherMovesOncePerStep) {
+    ParticleEmitter& e = Make(true);
+    e.burst = 40;
+    e.maxParticles = 40;
+    e.lifetime = 0.1f;  // 0.08 .. 0.12 s: the deaths spread over a few steps
+    e.duration = 5.f;
+    e.gravity = 9.f;
+    e.drag = 0.5f;
+    e.gameObject().SetActive(true);
+    std::vector<Particle> model(e.particles(), e.particles() + e.particleCount());
+    ASSERT_EQ(model.size(), 40u);
+    constexpr float dt = 0.005f;
+    int steps = 0;
+    while (!model.empty() && steps < 100) {
+        e.Advance(dt);
+        ++steps;
+        std::vector<Particle> left;
+        for (Particle p : model) {
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            p.velocity.y -= e.gravity * dt;
+            p.velocity *= 1.f - e.drag * dt;
+            p.position += p.velocity * dt;
+            left.push_back(p);
+        }
+        model = left;
+        ASSERT_EQ(e.particleCount(), static_cast<int>(model.size())) << "step " << steps;
+        for (const Particle& want : model) {
+            const Particle* end = e.particles() + e.particleCount();
+            const Particle* got = std::find_if(e.particles(), end, [&](const Particle& p) { return p.lifetime == want.lifetime; });
+            ASSERT_NE(got, end) << "step " << steps;
+            EXPECT_EQ(got->age, want.age) << "step " << steps;
+            EXPECT_EQ(got->velocity, want.velocity) << "step " << steps;
+            EXPECT_EQ(got->position, want.position) << "step " << steps;
+        }
+    }
+    EXPECT_GT(steps, 4) << "the burst did not die over several steps";
+    EXPECT_EQ(e.particleCount(), 0);
+}
+
+// A world's frame steps each of its emitters once, however many there are: every particle of a
+// crowd of emitters (playing, stopped, empty) is one frame older after one frame.
+TEST_F(ParticleEmitterTest, AFrameStepsEveryEmitterOfACrowdOnce) {
+    std::vector<ParticleEmitter*> crowd;
+    for (int i = 0; i < 20; ++i) {
+        ParticleEmitter& e = Make(true);
+        e.burst = i % 5;  // some empty
+        e.lifetime = 10.f;
+        e.duration = 10.f;
+        e.gameObject().SetActive(true);
+        if (i % 3 == 0) e.Stop();  // stopped: its particles still age
+        crowd.push_back(&e);
+    }
+    world.RunFrames(3, kFrame);
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        const ParticleEmitter& e = *crowd[i];
+        ASSERT_EQ(e.particleCount(), static_cast<int>(i % 5)) << "emitter " << i;
+        for (int k = 0; k < e.particleCount(); ++k) EXPECT_FLOAT_EQ(e.particles()[k].age, 3.f * kFrame) << "emitter " << i;
+    }
 }
 
 TEST_F(ParticleEmitterTest, AWorldNothingDrawsLeavesItsParticlesStandingUntilSimulationIsBackOn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TestWorld.h"
@@ -107,6 +108,31 @@ TEST_F(SequenceTest, KnockbackJumpInPhysicsStepsCompletesOnce) {
     EXPECT_EQ(t.position(), Vec3(3.f, 1.f, 0.f));
     EXPECT_EQ(idle, 1);
     EXPECT_FALSE(knock.IsActive());
+}
+
+// A step of several loops plays each of them in turn inside its sequence (a yoyo's second loop
+// backwards), and the step after it starts once all of them are done.
+TEST_F(SequenceTest, AStepOfSeveralLoopsPlaysThemAllBeforeTheNextStep) {
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::LocalMove(t, {2.f, 0.f, 0.f}, 0.2f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo))
+        .Append(Tweens::LocalMove(t, {2.f, 1.f, 0.f}, 0.2f).SetEase(Ease::Linear));
+    const std::vector<std::pair<int, Vec3>> seen{
+        {1, {0.5f, 0.f, 0.f}},   // 0.05 s: first loop, on the way out
+        {5, {1.5f, 0.f, 0.f}},   // 0.25 s: second loop, on the way back
+        {9, {0.5f, 0.f, 0.f}},   // 0.45 s: third loop, out again
+        {12, {2.f, 0.f, 0.f}},   // 0.6 s: the three loops end out
+        {14, {2.f, 0.5f, 0.f}},  // 0.7 s: halfway through the next step
+    };
+    int frame = 0;
+    for (const auto& [at, want] : seen) {
+        Run(at - frame);
+        frame = at;
+        EXPECT_NEAR(t.localPosition().x, want.x, 1e-4f) << "frame " << at;
+        EXPECT_NEAR(t.localPosition().y, want.y, 1e-4f) << "frame " << at;
+    }
+    Run(3);
+    EXPECT_EQ(t.localPosition(), Vec3(2.f, 1.f, 0.f));
+    EXPECT_FALSE(s.IsActive());
 }
 
 TEST_F(SequenceTest, KeptSequenceRestartsFromItsBeginning) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/tween/TweenSystem.h"
@@ -254,6 +256,105 @@ TEST_F(TweenTest, StaleHandleNeverReachesTheRecordThatReusedItsSlot) {
     first.Pause();
     EXPECT_FALSE(first.IsActive());
     EXPECT_TRUE(second.IsPlaying());
+}
+
+// A record handed out again keeps nothing of its last tween: a move made in it plays exactly as a
+// move made in a record never used before.
+TEST_F(TweenTest, AReusedRecordPlaysAsAFreshOne) {
+    int oldCallbacks = 0;
+    Tween old = Tweens::ScaleAxis(t, 1, 3.f, 0.4f)
+                    .SetEase(Ease::InOutSine)
+                    .SetLoops(4, LoopType::Yoyo)
+                    .SetSnapping(true)
+                    .SetAutoKill(false)
+                    .SetUpdate(UpdateMode::Unscaled)
+                    .OnStart([&] { ++oldCallbacks; })
+                    .OnComplete([&] { ++oldCallbacks; });
+    Run(1);
+    ASSERT_EQ(oldCallbacks, 1);
+    old.Kill();
+    Run(1);  // reclaimed
+    t.SetPosition({0.f, 0.f, 0.f});
+    t.SetLocalScale({1.f, 1.f, 1.f});
+
+    GameObject& other = world.CreateObject("Other");
+    Tween reused = Tweens::Move(t, {2.f, 4.f, -6.f}, 0.5f);
+    ASSERT_EQ(reused.Index(), old.Index());
+    // More records than any one before: this one comes from a new block.
+    std::vector<Tween> filler;
+    for (int i = 0; i < 300; ++i) filler.push_back(Tweens::Move(other.transform(), {0.f, 0.f, 0.f}, 5.f));
+    GameObject& fresh = world.CreateObject("Fresh");
+    Tween first = Tweens::Move(fresh.transform(), {2.f, 4.f, -6.f}, 0.5f);
+    ASSERT_GE(first.Index(), 256u);
+    for (int frame = 0; frame < 8; ++frame) {
+        Run(1);
+        EXPECT_EQ(t.position(), fresh.transform().position()) << "frame " << frame;
+        EXPECT_EQ(reused.IsActive(), first.IsActive()) << "frame " << frame;
+    }
+    EXPECT_EQ(t.position(), Vec3(2.f, 4.f, -6.f));
+    EXPECT_EQ(t.localScale(), Vec3(1.f));
+    EXPECT_FALSE(reused.IsActive());
+    EXPECT_EQ(oldCallbacks, 1);
+}
+
+// A tween killed by another's callback after its own step in the same update leaves the running
+// list: the record it frees, made into a new tween, runs after the tweens made before that one
+// (so the last made writes last), not in the killed one's old place.
+TEST_F(TweenTest, ATweenKilledLaterInTheSameUpdateGivesUpItsPlaceInTheRunningOrder) {
+    TweenSystem& tweens = TweenSystem::Of(world);
+    GameObject& other = world.CreateObject("Other");
+    Tween a = Tweens::Move(t, {10.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear);
+    Tween b = Tweens::Move(t, {-10.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear);
+    Tweens::Move(other.transform(), {1.f, 0.f, 0.f}, 0.01f).SetAutoKill(false).OnComplete([&] { a.Kill(); });
+    // A crowd after them, so the list is long enough to be passed the way a battle's is.
+    GameObject& crowd = world.CreateObject("Crowd");
+    for (int i = 0; i < 100; ++i) Tweens::Scale(crowd.transform(), 2.f, 10.f);
+    tweens.Advance(UpdateMode::Frame, 0.1f);  // a, then b, then the callback kills a
+    // a takes x a tenth of the way to 10; b, starting from there, a tenth of the way to -10.
+    const float afterA = 1.f;
+    EXPECT_NEAR(t.position().x, afterA + 0.1f * (-10.f - afterA), 1e-5f);
+    tweens.Advance(UpdateMode::Fixed, 0.1f);  // a's record is reclaimed
+    Tween d = Tweens::Move(t, {5.f, 0.f, 0.f}, 1.f).SetEase(Ease::Linear);
+    ASSERT_EQ(d.Index(), a.Index());
+    tweens.Advance(UpdateMode::Frame, 0.1f);
+    // b, now two tenths of its way, then d, starting from where b put it, a tenth of its way.
+    const float afterB = afterA + 0.2f * (-10.f - afterA);
+    EXPECT_NEAR(t.position().x, afterB + 0.1f * (5.f - afterB), 1e-5f);
+    EXPECT_TRUE(b.IsPlaying());
+    EXPECT_TRUE(d.IsPlaying());
+}
+
+// A killed tween's record lets go of everything its callbacks hold once it is reclaimed, for
+// every kind of callback a tween can carry.
+TEST_F(TweenTest, AReclaimedRecordLetsGoOfItsCallbacks) {
+    Gauge& gauge = object.AddComponent<Gauge>();
+    Color colour{0.f, 0.f, 0.f, 1.f};
+    using Make = Tween (*)(Transform&, Gauge&, Color&, const std::shared_ptr<int>&);
+    const std::vector<std::pair<const char*, Make>> cases{
+        {"float value", [](Transform&, Gauge& g, Color&, const std::shared_ptr<int>& held) {
+             return Tweens::Value(&g, [held, &g] { return g.value + static_cast<float>(*held); },
+                                  [held, &g](float v) { g.value = v; }, 1.f, 1.f);
+         }},
+        {"colour value", [](Transform&, Gauge& g, Color& c, const std::shared_ptr<int>& held) {
+             return Tweens::Value(&g, [held, &c] { return c; }, [held, &c](const Color& v) { c = v; }, Color{1, 1, 1, 1}, 1.f);
+         }},
+        {"on start", [](Transform& t, Gauge&, Color&, const std::shared_ptr<int>& held) {
+             return Tweens::Move(t, {1.f, 0.f, 0.f}, 1.f).OnStart([held] {});
+         }},
+        {"on complete", [](Transform& t, Gauge&, Color&, const std::shared_ptr<int>& held) {
+             return Tweens::PunchScale(t, {0.2f, 0.2f, 0.2f}, 1.f, 5.f, 1.f).OnComplete([held] {});
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        auto held = std::make_shared<int>(0);
+        Tween tween = make(t, gauge, colour, held);
+        ASSERT_TRUE(tween.IsActive()) << name;
+        Run(1);
+        EXPECT_GT(held.use_count(), 1) << name << ": the tween holds its callbacks while it lives";
+        tween.Kill();
+        Run(1);  // reclaimed
+        EXPECT_EQ(held.use_count(), 1) << name;
+    }
 }
 
 TEST_F(TweenTest, WrongValueKindAndBadArgumentsAreReported) {
