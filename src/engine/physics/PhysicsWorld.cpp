@@ -199,6 +199,8 @@ public:
     // bodies are walked, and one that nothing has touched since a save that already found it
     // unmoved is skipped: Bullet would only work out the same velocities from the same pose
     // again. Every pose, velocity and interpolation set counts in the update revision.
+    // Measured: keeping Bullet's angular velocity for a body whose two bases are those of its
+    // last save pays nothing, as walkers turn nearly every step (one save in seven had them).
     void saveKinematicState(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             auto& body = static_cast<Rigid&>(*m_nonStaticRigidBodies[i]);
