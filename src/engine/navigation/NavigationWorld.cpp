@@ -778,10 +778,12 @@ bool NavigationWorld::SamplePosition(const Vec3& p, float range, Vec3& out) {
     return m.query && m.SnapAgain(m.snapMemo, p, range, ref, out);
 }
 
-NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
+NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
+                                                      uint64_t* meshVersion) {
     Impl& m = *impl_;
     corners.clear();
     if (m.dirty || m.GeometryChanged()) m.Build();
+    if (meshVersion) *meshVersion = m.builds;
     if (!m.query) return PathStatus::NoNavMesh;
     dtPolyRef startRef, endRef;
     Vec3 start, end;

@@ -844,6 +844,27 @@ TEST_F(NavigationTest, MeshVersionChangesExactlyWhenTheMeshIsRebuilt) {
     EXPECT_NE(elsewhere, second);
 }
 
+// The version a query reports is the mesh it answered on: the one it rebuilt first when the
+// geometry changed, and reported for an end off the mesh too.
+TEST_F(NavigationTest, FindPathReportsTheMeshVersionItAnsweredOn) {
+    std::vector<Vec3> corners;
+    uint64_t seen = 0;
+    ASSERT_EQ(nav().FindPath({0, 0, -6}, {0, 0, 6}, corners, &seen), NavigationWorld::PathStatus::Complete);
+    const uint64_t first = nav().MeshVersion();
+    EXPECT_EQ(seen, first);
+    GameObject& box = *world.FindObject("box");
+    box.SetActive(false);
+    ASSERT_EQ(nav().FindPath({0, 0, -6}, {0, 0, 6}, corners, &seen), NavigationWorld::PathStatus::Complete);
+    EXPECT_EQ(corners.size(), 2u) << "the query saw the mesh without the box";
+    EXPECT_NE(seen, first);
+    EXPECT_EQ(seen, nav().MeshVersion()) << "no second build after the query's";
+    box.SetActive(true);
+    seen = 0;
+    EXPECT_EQ(nav().FindPath({0, 0, -6}, {500, 0, 500}, corners, &seen), NavigationWorld::PathStatus::EndOffMesh);
+    EXPECT_EQ(seen, nav().MeshVersion());
+    EXPECT_NE(seen, first);
+}
+
 // Every change of a geometry's box rebuilds the mesh before the next query; setting a box to what
 // it is (or 0 to -0) does not.
 TEST_F(NavigationTest, MeshIsRebuiltForEachKindOfGeometryChangeAndOnlyThen) {
