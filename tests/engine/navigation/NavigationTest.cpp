@@ -865,6 +865,28 @@ TEST_F(NavigationTest, FindPathReportsTheMeshVersionItAnsweredOn) {
     EXPECT_NE(seen, first);
 }
 
+// Ends over the same stretch of open ground: the path is the two ends as they were asked for
+// (on the ground's height), and one corner when they are the same point or all but.
+TEST_F(NavigationTest, PathBetweenNearPointsOnOpenGroundIsItsEnds) {
+    std::vector<Vec3> corners;
+    const Vec3 a(-7.f, 0.f, -7.f), b(-6.5f, 0.f, -7.25f);
+    ASSERT_EQ(nav().FindPath(a, b, corners), NavigationWorld::PathStatus::Complete);
+    ASSERT_EQ(corners.size(), 2u);
+    EXPECT_EQ(corners[0].x, a.x);
+    EXPECT_EQ(corners[0].z, a.z);
+    EXPECT_EQ(corners[1].x, b.x);
+    EXPECT_EQ(corners[1].z, b.z);
+    EXPECT_NEAR(corners[1].y, 0.f, 0.5f);
+    for (const Vec3& end : {a, a + Vec3(1e-5f, 0.f, 0.f)}) {
+        ASSERT_EQ(nav().FindPath(a, end, corners), NavigationWorld::PathStatus::Complete);
+        ASSERT_EQ(corners.size(), 1u);
+        EXPECT_EQ(corners[0].x, a.x);
+        EXPECT_EQ(corners[0].z, a.z);
+    }
+    ASSERT_EQ(nav().FindPath(a, a + Vec3(1e-3f, 0.f, 0.f), corners), NavigationWorld::PathStatus::Complete);
+    EXPECT_EQ(corners.size(), 2u) << "a thousandth of a unit apart is two corners";
+}
+
 // Every change of a geometry's box rebuilds the mesh before the next query; setting a box to what
 // it is (or 0 to -0) does not.
 TEST_F(NavigationTest, MeshIsRebuiltForEachKindOfGeometryChangeAndOnlyThen) {
