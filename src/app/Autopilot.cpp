@@ -284,14 +284,14 @@ qm::Vec3 Autopilot::WayTo(qm::Vec3 from, qm::Vec3 goal) {
     if (!navigation) return Unit(goal - from);
     // The way is the path's alone, so the same ends on the same mesh give the same way: a frame
     // without a physics step moves neither the hero nor the monsters (one in six at 60 frames
-    // and 50 steps a second).
-    const uint64_t mesh = navigation->MeshVersion();
-    if (_wayKnown && _wayMesh == mesh && SameBits(_wayFrom, from) && SameBits(_wayTo, goal)) return _way;
+    // and 50 steps a second). The ends are compared first: the mesh's version costs a look at
+    // every geometry, and the query itself reports the version it answered on.
+    if (_wayKnown && SameBits(_wayFrom, from) && SameBits(_wayTo, goal) && navigation->MeshVersion() == _wayMesh)
+        return _way;
     _wayFrom = from;
     _wayTo = goal;
-    navigation->FindPath(from, goal, _path);
+    navigation->FindPath(from, goal, _path, &_wayMesh);
     _wayKnown = true;
-    _wayMesh = mesh;
     _way = Unit(goal - from);
     for (size_t i = 1; i < _path.size(); ++i)
         if (qm::Distance(Level(_path[i]), from) > kCornerReached) {

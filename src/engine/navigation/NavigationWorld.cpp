@@ -85,6 +85,13 @@ Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
 float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
+// Detour's test for two corners of a straight path being one (it keeps the first), in its terms.
+bool SameCorner(const Vec3& a, const Vec3& b) {
+    const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    constexpr float kThreshold = (1.f / 16384.f) * (1.f / 16384.f);
+    return dx * dx + dy * dy + dz * dz < kThreshold;
+}
+
 struct CrowdDeleter {
     void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 };
@@ -183,6 +190,7 @@ struct NavigationWorld::Impl {
         bool found = false;
         dtPolyRef ref = 0;
         Vec3 out{0.f};
+        bool over = false;
     };
     mutable SnapMemo startMemo, endMemo, snapMemo;
     std::array<float, NavigationWorld::kMaxPathCorners * 3> pathCorners{};
@@ -364,8 +372,10 @@ struct NavigationWorld::Impl {
     }
 
     // `hint`: a polygon the point is likely over (the end of a path it is following), tried
-    // before any search.
-    bool Snap(const Vec3& p, float range, dtPolyRef& ref, Vec3& out, dtPolyRef hint = 0) const {
+    // before any search. `over`: the point stands over `ref` (Detour's point-in-polygon test
+    // holds for it, so `out` is the point itself but for its height).
+    bool Snap(const Vec3& p, float range, dtPolyRef& ref, Vec3& out, bool& over, dtPolyRef hint = 0) const {
+        over = false;
         // Over the hinted polygon within climb height, the point box below would give that
         // polygon and the same point (its height there): Detour's nearest-polygon search measures
         // a point over a polygon by the same height. Only a point on an edge between two
@@ -375,6 +385,7 @@ struct NavigationWorld::Impl {
             std::abs(p.y - h) <= climb) {
             ref = hint;
             out = {p.x, h, p.z};
+            over = true;
             return true;
         }
         // A near search first: the wide one may pick a point on a neighbouring polygon.
@@ -390,12 +401,12 @@ struct NavigationWorld::Impl {
         // those within a unit.
         const float point = std::min(near, kPointBox);
         const float around[3] = {point, 2.f, point};
-        bool over = false;
         if (climb >= 0.f && dtStatusSucceed(query->findNearestPoly(&p.x, around, &filter, &ref, nearest, &over)) && ref &&
             over && std::abs(p.y - nearest[1]) <= climb) {
             out = V(nearest);
             return true;
         }
+        over = false;
         ref = 0;
         for (const float* ext : {small, large}) {
             if (dtStatusSucceed(query->findNearestPoly(&p.x, ext, &filter, &ref, nearest)) && ref) {
@@ -414,7 +425,7 @@ struct NavigationWorld::Impl {
             memo.p = p;
             memo.range = range;
             memo.hint = hint;
-            memo.found = Snap(p, range, memo.ref, memo.out, hint);
+            memo.found = Snap(p, range, memo.ref, memo.out, memo.over, hint);
         }
         ref = memo.ref;
         out = memo.out;
@@ -778,10 +789,12 @@ bool NavigationWorld::SamplePosition(const Vec3& p, float range, Vec3& out) {
     return m.query && m.SnapAgain(m.snapMemo, p, range, ref, out);
 }
 
-NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
+NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
+                                                      uint64_t* meshVersion) {
     Impl& m = *impl_;
     corners.clear();
     if (m.dirty || m.GeometryChanged()) m.Build();
+    if (meshVersion) *meshVersion = m.builds;
     if (!m.query) return PathStatus::NoNavMesh;
     dtPolyRef startRef, endRef;
     Vec3 start, end;
@@ -789,6 +802,15 @@ NavigationWorld::PathStatus NavigationWorld::FindPath(const Vec3& from, const Ve
     if (!m.SnapAgain(m.endMemo, to, m.placementRange, endRef, end, m.lastEnd)) return PathStatus::EndOffMesh;
     m.lastStart = startRef;
     m.lastEnd = endRef;
+    // Both ends over one polygon (a quarter of a hero's questions in a battle): Detour's search
+    // gives that polygon alone, and its straight path clamps each end to the polygon, which
+    // leaves a point over it as it is, then drops the end if it is the start. The same corners,
+    // without either call.
+    if (startRef == endRef && m.startMemo.over && m.endMemo.over) {
+        corners.push_back(start);
+        if (!SameCorner(start, end)) corners.push_back(end);
+        return PathStatus::Complete;
+    }
     int npolys = 0;
     const dtStatus found = m.query->findPath(startRef, endRef, &start.x, &end.x, &m.filter, m.pathPolys.data(),
                                              &npolys, kMaxPathCorners);

@@ -47,7 +47,9 @@ public:
     // range) into `corners`, which is cleared first: the snapped start, each turn, then the end.
     // Empty unless Complete or Partial. At most kMaxPathCorners corners (a longer path is cut and
     // reported Partial). Allocates nothing once `corners` has grown to the paths asked for.
-    PathStatus FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners);
+    // `meshVersion`, if given, receives MeshVersion() as the query saw it (whatever the status),
+    // so a caller keeping the answer need not bring the mesh up to date a second time.
+    PathStatus FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, uint64_t* meshVersion = nullptr);
     // Heap allocations Recast and Detour have made in this process (all their memory goes
     // through a counter).
     static long long DetourAllocations();

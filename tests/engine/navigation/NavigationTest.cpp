@@ -844,6 +844,49 @@ TEST_F(NavigationTest, MeshVersionChangesExactlyWhenTheMeshIsRebuilt) {
     EXPECT_NE(elsewhere, second);
 }
 
+// The version a query reports is the mesh it answered on: the one it rebuilt first when the
+// geometry changed, and reported for an end off the mesh too.
+TEST_F(NavigationTest, FindPathReportsTheMeshVersionItAnsweredOn) {
+    std::vector<Vec3> corners;
+    uint64_t seen = 0;
+    ASSERT_EQ(nav().FindPath({0, 0, -6}, {0, 0, 6}, corners, &seen), NavigationWorld::PathStatus::Complete);
+    const uint64_t first = nav().MeshVersion();
+    EXPECT_EQ(seen, first);
+    GameObject& box = *world.FindObject("box");
+    box.SetActive(false);
+    ASSERT_EQ(nav().FindPath({0, 0, -6}, {0, 0, 6}, corners, &seen), NavigationWorld::PathStatus::Complete);
+    EXPECT_EQ(corners.size(), 2u) << "the query saw the mesh without the box";
+    EXPECT_NE(seen, first);
+    EXPECT_EQ(seen, nav().MeshVersion()) << "no second build after the query's";
+    box.SetActive(true);
+    seen = 0;
+    EXPECT_EQ(nav().FindPath({0, 0, -6}, {500, 0, 500}, corners, &seen), NavigationWorld::PathStatus::EndOffMesh);
+    EXPECT_EQ(seen, nav().MeshVersion());
+    EXPECT_NE(seen, first);
+}
+
+// Ends over the same stretch of open ground: the path is the two ends as they were asked for
+// (on the ground's height), and one corner when they are the same point or all but.
+TEST_F(NavigationTest, PathBetweenNearPointsOnOpenGroundIsItsEnds) {
+    std::vector<Vec3> corners;
+    const Vec3 a(-7.f, 0.f, -7.f), b(-6.5f, 0.f, -7.25f);
+    ASSERT_EQ(nav().FindPath(a, b, corners), NavigationWorld::PathStatus::Complete);
+    ASSERT_EQ(corners.size(), 2u);
+    EXPECT_EQ(corners[0].x, a.x);
+    EXPECT_EQ(corners[0].z, a.z);
+    EXPECT_EQ(corners[1].x, b.x);
+    EXPECT_EQ(corners[1].z, b.z);
+    EXPECT_NEAR(corners[1].y, 0.f, 0.5f);
+    for (const Vec3& end : {a, a + Vec3(1e-5f, 0.f, 0.f)}) {
+        ASSERT_EQ(nav().FindPath(a, end, corners), NavigationWorld::PathStatus::Complete);
+        ASSERT_EQ(corners.size(), 1u);
+        EXPECT_EQ(corners[0].x, a.x);
+        EXPECT_EQ(corners[0].z, a.z);
+    }
+    ASSERT_EQ(nav().FindPath(a, a + Vec3(1e-3f, 0.f, 0.f), corners), NavigationWorld::PathStatus::Complete);
+    EXPECT_EQ(corners.size(), 2u) << "a thousandth of a unit apart is two corners";
+}
+
 // Every change of a geometry's box rebuilds the mesh before the next query; setting a box to what
 // it is (or 0 to -0) does not.
 TEST_F(NavigationTest, MeshIsRebuiltForEachKindOfGeometryChangeAndOnlyThen) {
