@@ -140,6 +140,20 @@ protected:
         ASSERT_NE(manager, nullptr);
     }
     PlayerActor* Hero() const { return dynamic_cast<PlayerActor*>(manager->_currentPlayer.Get()); }
+    // A goblin joining the battle at `at` that swings where it stands, never coming closer, and
+    // never dies; null (with a failure) when the pool has none.
+    Actor* StandingGoblin(const qm::Vec3& at) {
+        Actor* monster = ActorPool::Instance()->RentalObject("Goblin");
+        EXPECT_NE(monster, nullptr);
+        if (!monster) return nullptr;
+        monster->transform().SetPosition(at);
+        monster->DieEventHandler.Set(manager, &ActorManager::OnDieEventHandler);
+        monster->InitActor();
+        monster->_attackRange = 30.f;
+        monster->_isImmortal = true;
+        manager->_monster.emplace_back(monster);
+        return monster;
+    }
 
 public:
     bool RunUntilPublic(const std::function<bool()>& done, float seconds) { return RunUntil(done, seconds); }
@@ -193,14 +207,8 @@ TEST_F(AutopilotBattleTest, WalksRoundThePillarToAMonsterBehindIt) {
     world.CreateObject("Autopilot").AddComponent<Autopilot>();
     RunFrames(1);
     ASSERT_TRUE(manager->_monster.empty()) << "the first wave comes later";
-    Actor* monster = ActorPool::Instance()->RentalObject("Goblin");
+    Actor* monster = StandingGoblin(qm::Vec3(-3.44f, 0.1f, 11.83f));
     ASSERT_NE(monster, nullptr);
-    monster->transform().SetPosition(qm::Vec3(-3.44f, 0.1f, 11.83f));
-    monster->DieEventHandler.Set(manager, &ActorManager::OnDieEventHandler);
-    monster->InitActor();
-    monster->_attackRange = 30.f;  // it swings where it stands, never coming closer
-    monster->_isImmortal = true;
-    manager->_monster.emplace_back(monster);
     PlayerActor* hero = Hero();
     ASSERT_NE(hero, nullptr);
     hero->transform().SetPosition(qm::Vec3(3.17f, 0.1f, 9.2f));
@@ -221,14 +229,8 @@ TEST_F(AutopilotBattleTest, PushesTheStickByTheCameraAsItFacesNow) {
     world.CreateObject("Autopilot").AddComponent<Autopilot>();
     RunFrames(1);
     ASSERT_TRUE(manager->_monster.empty()) << "the first wave comes later";
-    Actor* monster = ActorPool::Instance()->RentalObject("Goblin");
+    Actor* monster = StandingGoblin(qm::Vec3(-8.f, 0.1f, -6.f));
     ASSERT_NE(monster, nullptr);
-    monster->transform().SetPosition(qm::Vec3(-8.f, 0.1f, -6.f));
-    monster->DieEventHandler.Set(manager, &ActorManager::OnDieEventHandler);
-    monster->InitActor();
-    monster->_attackRange = 30.f;  // it swings where it stands, never coming closer
-    monster->_isImmortal = true;
-    manager->_monster.emplace_back(monster);
     PlayerActor* hero = Hero();
     ASSERT_NE(hero, nullptr);
     hero->transform().SetPosition(qm::Vec3(6.f, 0.1f, -6.f));
