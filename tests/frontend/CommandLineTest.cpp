@@ -16,7 +16,10 @@ namespace fs = std::filesystem;
 
 std::string BuildTree() { return fs::path(test::TestBinaryPath()).parent_path().parent_path().string(); }
 
-// A folder of the test's own, and the command run inside it with no display.
+// A folder of the test's own, and the command run inside it with no display. The save goes to a
+// data folder of the test's own too: ctest runs these cases side by side, and two games starting
+// at once on one save folder remove each other's temporary copy of the save (the game is not
+// meant to run twice on one save), so one of them failed to open it.
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,19 +28,21 @@ protected:
         std::string pattern = ::testing::TempDir() + "cli-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
+        data = folder.string() + "-data";
     }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(folder, ec);
+        fs::remove_all(data, ec);
     }
     test::ProcessResult Run(const std::string& program, const std::string& args) const {
         return test::RunCommand("cd " + test::Quote(folder.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                test::Quote(program) + " " + args);
+                                "QUILLMERE_DATA_DIR=" + test::Quote(data.string()) + " " + test::Quote(program) + " " + args);
     }
     bool FolderEmpty() const { return fs::is_empty(folder); }
 
     std::string binary;
-    fs::path folder;
+    fs::path folder, data;
 };
 
 TEST_F(CommandLineTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {

@@ -10,38 +10,10 @@
 #include <string>
 
 namespace qm::test {
-namespace {
-
-// ctest runs the cases of one test program side by side, each in a process of its own, and the
-// programs a case starts would all share the program's data folder: two games starting together
-// on one save folder remove each other's temporary copy of the save (the game is not meant to run
-// twice on one save), and one of them fails to open it. A case's children get a folder of their
-// own inside the program's, removed when the case ends.
-class CaseDataFolder {
-public:
-    CaseDataFolder() {
-        const char* shared = std::getenv("QUILLMERE_DATA_DIR");
-        if (shared && *shared) folder_ = std::filesystem::path(shared) / ("case-" + std::to_string(getpid()));
-    }
-    ~CaseDataFolder() {
-        std::error_code ec;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-    }
-    // Shell words that hand the folder to what follows them.
-    std::string Export() const {
-        return folder_.empty() ? std::string() : "export QUILLMERE_DATA_DIR=" + Quote(folder_.string()) + "; ";
-    }
-
-private:
-    std::filesystem::path folder_;
-};
-const CaseDataFolder g_caseData;
-
-}  // namespace
 
 ProcessResult RunCommand(const std::string& command) {
     ProcessResult r;
-    FILE* pipe = popen((g_caseData.Export() + command + " 2>&1").c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer;
     size_t n;

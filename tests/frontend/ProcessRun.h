@@ -11,7 +11,6 @@ struct ProcessResult {
     std::string output;   // stdout and stderr
 };
 
-// Runs a shell command; its QUILLMERE_DATA_DIR is a folder of this test process's own (see the .cpp).
 ProcessResult RunCommand(const std::string& command);
 // The quillmere program of this build ($QUILLMERE_BIN overrides); empty when it is missing.
 std::string QuillmereBinary();
