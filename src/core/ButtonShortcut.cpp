@@ -24,26 +24,12 @@ bool ButtonShortcut::IsReachable() const {
     return qm::PointerRouter::HandlerTarget(ui.HitTest(rt->rect().Center())) == &gameObject();
 }
 
-inline qm::InputButton* ButtonShortcut::Press(const qm::InputSystem& input) {
-    return pressStamp_ == input.bindingStamp() && pressName_ == _button ? press_ : FindPress(input);
-}
-
-qm::InputButton* ButtonShortcut::FindPress(const qm::InputSystem& input) {
-    press_ = input.FindButton(_button);
-    pressStamp_ = input.bindingStamp();
-    pressName_ = _button;
-    return press_;
-}
-
 void ButtonShortcut::Tick() {
     if (_button.empty()) return;
     if (!input_) input_ = &qm::Input::System();
     qm::InputSystem& input = *input_;
-    qm::InputButton* press = Press(input);
-    if (!press) {
-        qm::Input::GetButtonDown(_button);  // warns of the undefined name, once, as every reader does
-        return;
-    }
+    qm::InputButton* press = press_.Get(input, _button);
+    if (!press) return;
     // One click per press: the options button's click shows the resume button under the same
     // shortcut, which must not close the panel again in the same frame.
     if (press->pressedFrame != input.Frame() || press->takenFrame == input.Frame()) return;

@@ -5,9 +5,9 @@
 // not interactable or covered by a panel (a dimmed level-up choice, the options panel), and two
 // buttons may share a shortcut when only one of them can be reached at a time (the options
 // button and the panel's resume button).
-#include <cstdint>
 #include <string>
 
+#include "engine/input/KeptButton.h"
 #include "engine/scene/Component.h"
 
 namespace qm {
@@ -26,13 +26,6 @@ public:
     bool IsReachable() const;
 
 private:
-    // The input button named `_button`, kept from the last look-up while the name and the input
-    // service's bindings are the ones it was found with (looked up by name, every frame, it cost
-    // more than the rest of the tick). Null for an undefined name.
-    qm::InputButton* Press(const qm::InputSystem& input);
-    // The look-up itself, apart so the kept answer inlines into the tick, which asks every frame
-    // and mostly leaves right after.
-    qm::InputButton* FindPress(const qm::InputSystem& input);
     // A press this frame not yet taken: clicks the button when a finger could reach it.
     void Take(qm::InputButton& press, long long frame);
 
@@ -40,7 +33,5 @@ private:
     // the service lives as long as its world): four shortcuts a frame asking the world for it
     // by type cost a quarter of their ticks.
     qm::InputSystem* input_ = nullptr;
-    qm::InputButton* press_ = nullptr;
-    uint64_t pressStamp_ = 0;  // the bindings press_ was found in; 0: never looked up
-    std::string pressName_;
+    qm::KeptButton press_;  // the input button named `_button`
 };

@@ -11,15 +11,8 @@ void MNTime::OnCreate() { _fixedDeltaTime = qm::Time::FixedDeltaTime(); }
 
 void MNTime::Tick() {
     if (!input_) input_ = &qm::Input::System();
-    if (fireStamp_ != input_->bindingStamp()) {
-        fire_ = input_->FindButton("Fire1");
-        fireStamp_ = input_->bindingStamp();
-    }
-    if (!fire_) {
-        qm::Input::GetButtonDown("Fire1");  // warns of the undefined name, once, as every reader does
-        return;
-    }
-    if (fire_->pressedFrame != input_->Frame()) return;
+    const qm::InputButton* fire = fire_.Get(*input_, "Fire1");
+    if (!fire || fire->pressedFrame != input_->Frame()) return;
     // Any scale other than exactly 1 (a pause at 0 included) goes back to normal speed.
     const float scale = qm::Time::TimeScale() == 1.f ? 0.7f : 1.f;
     qm::Time::SetTimeScale(scale);

@@ -1,14 +1,8 @@
 #pragma once
 // Slow-motion toggle: each press of "Fire1" switches the global time scale between 1 and 0.7 and
 // scales the physics step with it, so physics keeps its number of steps per scaled second.
-#include <cstdint>
-
+#include "engine/input/KeptButton.h"
 #include "engine/scene/Component.h"
-
-namespace qm {
-class InputButton;
-class InputSystem;
-}  // namespace qm
 
 class MNTime : public qm::Component {
 public:
@@ -20,6 +14,5 @@ private:
     // The world's input service (from the first tick) and its "Fire1", kept while the bindings
     // are the ones it was found in: looked up by name every frame, it was most of the tick.
     qm::InputSystem* input_ = nullptr;
-    qm::InputButton* fire_ = nullptr;
-    uint64_t fireStamp_ = 0;  // 0: never looked up
+    qm::KeptButton fire_;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/KeptButton.h"
 #include "support/TestWorld.h"
 
 namespace qm {
@@ -196,6 +197,21 @@ TEST_F(InputTest, ButtonsAndJoysticksAreFoundByTheirWholeExactName) {
     EXPECT_EQ(input.FindJoystick("Movement"), &stick);
     for (const char* other : {"movement", "Movemenz", "Novement", "Movements", ""})
         EXPECT_EQ(input.FindJoystick(other), nullptr) << other;
+}
+
+// A kept button is the service's button of that name as the bindings are now: a rebinding (which
+// puts a new button in the old one's place) or another name looks it up again.
+TEST_F(InputTest, AKeptButtonFollowsNewBindingsAndNames) {
+    KeptButton kept;
+    EXPECT_EQ(kept.Get(input, "Fire1"), input.FindButton("Fire1"));
+    input.BindButton("Fire1", {"Space"});
+    EXPECT_EQ(kept.Get(input, "Fire1"), input.FindButton("Fire1"));
+    input.BindButton("Extra", {"F1"});
+    EXPECT_EQ(kept.Get(input, "Extra"), input.FindButton("Extra"));
+    EXPECT_EQ(kept.Get(input, "Jump"), nullptr);
+    EXPECT_EQ(kept.Get(input, "Jump"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Input button 'Jump' is not defined"));
 }
 
 TEST_F(InputTest, BindingReplacesEarlierKeys) {
