@@ -46,7 +46,5 @@ void TxtDamage::LateTick() {
     if (!ui || !ui->_camera) return;
     // Parallel to the screen: look along the camera's forward with the camera's up.
     const qm::Quat rotation = ui->_camera->transform().rotation();
-    // LookAt's own arithmetic with the text's position read once (LookAt reads it again).
-    const qm::Vec3 p = transform().position();
-    transform().SetRotation(qm::LookRotation((p + rotation * qm::kForward) - p, rotation * qm::kUp));
+    transform().LookAt(transform().position() + rotation * qm::kForward, rotation * qm::kUp);
 }
